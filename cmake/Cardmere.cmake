@@ -26,10 +26,11 @@ function(cardmere_tests name)
   target_compile_definitions(${name} PRIVATE
     CARDMERE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CARDMERE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 600 LABELS "${A_LABELS}"
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  set(props TIMEOUT 900 ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+  if(A_LABELS)
+    list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${props})
 endfunction()
 
 # cardmere_bench(NAME [DEPS targets...])

@@ -1,0 +1,106 @@
+#pragma once
+// The frame loop and the world it runs. One frame, in order:
+//
+//   | phase          | what runs                                                  |
+//   |----------------|------------------------------------------------------------|
+//   | clocks         | Time::Advance(dt)                                          |
+//   | Input systems  | queued pointer and key events are dispatched               |
+//   | Start          | Start of components created since the last pass            |
+//   | Update         | Component::Update, tree order                              |
+//   | Routines       | routines whose wait is over resume one step                |
+//   | Late systems   | tweens, web request polling                                |
+//   | LateUpdate     | Component::LateUpdate                                      |
+//   | Start          | components created during this frame get Start now         |
+//   | end of frame   | deferred destruction, then a requested scene load          |
+//
+// Rendering is separate (Render), so a backend draws after Step.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class Component;
+class RenderContext;
+
+enum class SystemPhase { Input, Late, EndOfFrame };
+
+class Engine {
+public:
+    static Engine& Get();
+    // Destroys every node (OnDestroy runs), clears systems and clocks. For tests and shutdown.
+    static void Reset();
+
+    // Top-level nodes of the current scene (and the persistent ones) are children of this node.
+    Node& SceneRoot() { return *root_; }
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    // First node in tree order whose path matches: the first name is matched against the
+    // top-level nodes first, then against any node; the rest goes below it.
+    Node* Find(std::string_view path) const;
+
+    void Step(float dt);
+    void Render(RenderContext& ctx);
+
+    int AddSystem(SystemPhase phase, std::function<void()> fn);
+    void RemoveSystem(int id);
+
+    // Scene loads take effect at the end of the frame.
+    void RequestScene(std::string name) { pendingScene_ = std::move(name); }
+    const std::string& CurrentScene() const { return currentScene_; }
+    using SceneLoader = std::function<bool(const std::string& name)>;
+    void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    // Applies a pending scene load at once (start-up).
+    void FlushSceneLoad();
+
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // Lifecycle hooks used by Node and Component.
+    void ComponentAttached(Component* c);
+    void QueueStart(Component* c);
+    void QueueDestroy(Node* n);
+    void RunPendingStarts();
+    void ProcessDestroyed();
+    bool InFrame() const { return inFrame_; }
+
+    // Called for every node of a destroyed subtree, before its components go.
+    int AddDestroyListener(std::function<void(Node*)> fn);
+    void RemoveDestroyListener(int id);
+    // Called by Reset, so that services drop what they hold.
+    void AddResetHook(std::function<void()> fn) { resetHooks_.push_back(std::move(fn)); }
+
+    // While building a template, Awake waits until the whole tree and its settings exist.
+    void BeginInstantiate() { ++instantiating_; }
+    void EndInstantiate();
+
+    // Set by the quit path; the backend's loop ends when it is true.
+    bool quitRequested = false;
+
+private:
+    Engine();
+    void CollectComponents(Node& n, std::vector<Component*>& out);
+    void DestroySubtree(Node& n);
+    void LoadPendingScene();
+
+    std::unique_ptr<Node> root_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Node*> pendingDestroy_;
+    struct System { int id; SystemPhase phase; std::function<void()> fn; };
+    std::vector<System> systems_;
+    int nextSystem_ = 1;
+    std::string pendingScene_;
+    std::string currentScene_;
+    SceneLoader sceneLoader_;
+    bool inFrame_ = false;
+    int instantiating_ = 0;
+    std::vector<Component*> deferredAwake_;
+    struct Listener { int id; std::function<void(Node*)> fn; };
+    std::vector<Listener> destroyListeners_;
+    int nextListener_ = 1;
+    std::vector<std::function<void()>> resetHooks_;
+};
+
+} // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+// Step-wise routines resumed once per frame, written as C++20 coroutines:
+//
+//   Routine Blink(Node* n) {
+//       co_await WaitForSeconds{0.5f};      // game time
+//       co_await WaitForRealSeconds{0.2f};  // real time, ignores Time::timeScale
+//       co_await NextFrame{};
+//       co_await WaitUntil{[&] { return done; }};
+//       co_await OtherRoutine();            // runs nested, first step at once
+//   }
+//   component.StartCoroutine(Blink(node));
+//
+// A started routine runs its first step immediately (inside StartCoroutine), then one
+// step per frame while its wait is over. It ends with its owning component.
+#include <coroutine>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class RoutineTask;
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineTask* task = nullptr;
+        std::coroutine_handle<> continuation;
+        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    ~Routine();
+    Routine(const Routine&) = delete;
+
+    bool Valid() const { return static_cast<bool>(h_); }
+    Handle Release() { auto h = h_; h_ = {}; return h; }
+
+    // Awaiting a routine runs it nested; the caller resumes when it ends.
+    bool await_ready() const noexcept { return !h_ || h_.done(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> caller) noexcept;
+    void await_resume() const noexcept {}
+
+private:
+    Handle h_{};
+};
+
+// One running routine chain: the outermost coroutine, the innermost one to resume and
+// what it waits for.
+class RoutineTask {
+public:
+    explicit RoutineTask(Routine::Handle root);
+    ~RoutineTask();
+    RoutineTask(const RoutineTask&) = delete;
+    RoutineTask& operator=(const RoutineTask&) = delete;
+
+    // Runs steps while the current wait is satisfied; returns false once the routine has ended.
+    bool Tick();
+    bool Done() const { return done_; }
+
+    // Used by the awaiters.
+    void SetWait(std::coroutine_handle<> current, std::function<bool()> ready);
+    void SetCurrent(std::coroutine_handle<> current) { current_ = current; }
+    void MarkDone() { done_ = true; }
+
+private:
+    Routine::Handle root_;
+    std::coroutine_handle<> current_;
+    std::function<bool()> ready_;
+    bool done_ = false;
+};
+
+// Waits until the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits the given seconds of game time (scaled).
+struct WaitForSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits the given seconds of real time, whatever the time scale.
+struct WaitForRealSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return seconds <= 0; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits until the predicate holds, checked once per frame (and at once).
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const { return predicate(); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_resume() const noexcept {}
+};
+
+} // namespace engine
