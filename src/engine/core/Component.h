@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Math.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -43,6 +44,9 @@ public:
     virtual void OnApplicationQuit() {}
     // Drawing, in tree order; only visual components override it.
     virtual void Render(RenderContext& /*ctx*/) {}
+    // Pointer hit test in canvas (design) coordinates. Visual components that take
+    // touches answer true inside their rectangle; the topmost answering node is hit.
+    virtual bool RaycastHit(Vec2 /*designPoint*/) const { return false; }
     // Settings from a template; unknown keys are ignored.
     virtual void Configure(const nlohmann::json& /*settings*/) {}
 

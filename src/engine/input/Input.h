@@ -1,0 +1,46 @@
+#pragma once
+// Queued input. Backends push raw events (pixels, origin lower-left, y up); the
+// engine's Input phase consumes the queue once per frame, updates the state below and
+// dispatches pointer events to the scene (see PointerDispatch).
+#include <cstdint>
+#include <deque>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class KeyCode { Escape, Back, Return, Space };
+enum class PointerAction { Down, Move, Up };
+
+struct InputEvent {
+    enum class Kind { Pointer, Key } kind = Kind::Pointer;
+    PointerAction action = PointerAction::Move;
+    Vec2 pixels{};              // pointer events
+    KeyCode key = KeyCode::Escape;
+    bool down = false;          // key events
+};
+
+class Input {
+public:
+    // --- backends --------------------------------------------------------------------
+    static void PushPointer(PointerAction action, Vec2 pixels);
+    static void PushKey(KeyCode key, bool down);
+
+    // --- game code (state of the current frame) ---------------------------------------
+    // Current pointer position in pixels (lower-left origin).
+    static Vec2 mousePosition();
+    static bool GetMouseButton();          // held
+    static bool GetKeyDown(KeyCode key);   // went down this frame
+    static bool GetKeyUp(KeyCode key);     // was released this frame
+    static bool GetKey(KeyCode key);       // held
+    // Pointer travel in pixels before a press becomes a drag.
+    static int pixelDragThreshold();
+    static void SetPixelDragThreshold(int pixels);
+
+    // Installs the Input phase into the engine (idempotent). Called by every backend.
+    static void Install();
+    // Drops queued events and state (tests).
+    static void Reset();
+};
+
+} // namespace engine
