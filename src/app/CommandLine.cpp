@@ -1,0 +1,101 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+const char* UsageText() {
+    return "usage: cardmere [--headless] [--script FILE] [--screenshot FILE] [--data-dir DIR] [--seed N]\n"
+           "                [--scene NAME] [--deal TEXT|@FILE] [--server URL] [--size WxH] [--verbose]\n"
+           "                [--help] [--version]\n";
+}
+
+namespace {
+
+bool ParseUInt(const std::string& s, unsigned long long& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    unsigned long long a = 0, b = 0;
+    if (!ParseUInt(s.substr(0, x), a) || !ParseUInt(s.substr(x + 1), b)) return false;
+    if (a < 160 || b < 96 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+bool ReadSmallFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    if (out.size() > 64 * 1024) return false;  // a deal record is a few hundred bytes
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
+    return true;
+}
+
+} // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.showHelp = true;
+        else if (a == "--version") o.showVersion = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--script") { if (!value(o.script)) return r; o.headless = true; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return r; o.headless = true; }
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
+        else if (a == "--scene") { if (!value(o.scene)) return r; }
+        else if (a == "--server") {
+            if (!value(o.server)) return r;
+            if (o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0 &&
+                o.server.rfind("file://", 0) != 0) {
+                r.error = "--server needs an http://, https:// or file:// address";
+                return r;
+            }
+            if (o.server.back() != '/') o.server += '/';
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            unsigned long long s = 0;
+            if (!ParseUInt(v, s)) { r.error = "--seed needs a whole number"; return r; }
+            o.seed = s;
+        } else if (a == "--size") {
+            if (!value(v)) return r;
+            if (!ParseSize(v, o.width, o.height)) { r.error = "--size needs WIDTHxHEIGHT, e.g. 1280x768"; return r; }
+        } else if (a == "--deal") {
+            if (!value(v)) return r;
+            if (v[0] == '@') {
+                if (!ReadSmallFile(v.substr(1), o.deal)) { r.error = "cannot read deal file " + v.substr(1); return r; }
+            } else {
+                o.deal = v;
+            }
+            o.hasDeal = true;
+        } else {
+            r.error = "unknown option " + a;
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace app
