@@ -1,0 +1,65 @@
+#pragma once
+// The line protocol of `cardmere --headless`: one command per line, one JSON line back.
+//
+//   step SECONDS [FRAMES]   run frames on the manual clock (default 60 a second)
+//   tap PATH                press and release at the centre of the node at PATH
+//   down X Y | move X Y | up X Y    pointer in design units (origin centre, y up)
+//   back                    the back key (press and release)
+//   pause | resume | quit   application events
+//   seed N                  seed the shared random generator
+//   node PATH               a node's name, activity, positions, scale, text, sprite, children
+//   resources               every loaded sprite, sound and template
+//   pref get KEY | pref set KEY VALUE   raw stored preference text
+//   screenshot FILE         PNG of what a player would see
+//   state                   the table (when the play scene is up)
+//
+// Answers: {"ok":true,...} or {"ok":false,"error":"..."}.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+
+namespace engine { class Node; }
+
+namespace app {
+
+// What the protocol drives; the headless backend implements it.
+class HeadlessHost {
+public:
+    virtual ~HeadlessHost() = default;
+    virtual void Step(float dt) = 0;
+    virtual void PointerDown(engine::Vec2 design) = 0;
+    virtual void PointerMove(engine::Vec2 design) = 0;
+    virtual void PointerUp(engine::Vec2 design) = 0;
+    virtual bool Tap(const std::string& path, std::string& error) = 0;
+    virtual void BackKey() = 0;
+    virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+    virtual void Pause(bool paused) = 0;
+    virtual void Quit() = 0;
+    virtual bool QuitRequested() const = 0;
+};
+
+class HeadlessProtocol {
+public:
+    explicit HeadlessProtocol(HeadlessHost& host) : host_(host) {}
+
+    // Runs one command line and returns its JSON answer (no newline).
+    std::string Execute(const std::string& line);
+
+    // Hooks filled in by the application for what only the game knows.
+    std::function<void(const engine::Node&, nlohmann::json&)> describeNode;
+    std::function<nlohmann::json()> describeResources;
+    std::function<bool(nlohmann::json&, std::string&)> describeState;
+
+    // Steps of frames the protocol ran in total (for tests).
+    long long FramesRun() const { return frames_; }
+
+private:
+    nlohmann::json Run(const std::string& line);
+    HeadlessHost& host_;
+    long long frames_ = 0;
+};
+
+} // namespace app
