@@ -106,11 +106,20 @@ void Engine::CollectComponents(Node& n, std::vector<Component*>& out) {
     for (auto& ch : n.children_) CollectComponents(*ch, out);
 }
 
+void Engine::RunSystems(SystemPhase phase) {
+    // A system may add or remove systems (a click that starts the first download installs
+    // the request poll), so call a copy rather than an element of the changing vector.
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].phase != phase) continue;
+        auto fn = systems_[i].fn;
+        fn();
+    }
+}
+
 void Engine::Step(float dt) {
     inFrame_ = true;
     Time::Advance(dt);
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].phase == SystemPhase::Input) systems_[i].fn();
+    RunSystems(SystemPhase::Input);
     RunPendingStarts();
 
     std::vector<Component*> comps;
@@ -120,16 +129,14 @@ void Engine::Step(float dt) {
         if (c->started_ && c->IsActiveAndEnabled()) c->Update();
     for (Component* c : comps)
         if (!c->destroyed_ && !c->tasks_.empty() && c->node_->ActiveInHierarchy()) c->TickRoutines();
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].phase == SystemPhase::Late) systems_[i].fn();
+    RunSystems(SystemPhase::Late);
     comps.clear();
     CollectComponents(*root_, comps);
     for (Component* c : comps)
         if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
     RunPendingStarts();
 
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].phase == SystemPhase::EndOfFrame) systems_[i].fn();
+    RunSystems(SystemPhase::EndOfFrame);
     ProcessDestroyed();
     LoadPendingScene();
     inFrame_ = false;

@@ -82,6 +82,7 @@ public:
 private:
     Engine();
     void CollectComponents(Node& n, std::vector<Component*>& out);
+    void RunSystems(SystemPhase phase);
     void DestroySubtree(Node& n);
     void LoadPendingScene();
 
