@@ -1,0 +1,30 @@
+#pragma once
+// Card ids used throughout the solver: suit * 13 + number - 1, with the suits in
+// the game's order (Spade 0, Heart 1, Club 2, Diamond 3). Hearts and diamonds are red.
+#include <cstdint>
+#include <string>
+
+namespace solver {
+
+constexpr int kCardCount = 52;
+constexpr int kColumns = 7;
+constexpr int kFoundations = 4;
+constexpr int kStockAfterDeal = 24;
+
+// Pile codes shared with the game: stock, waste, columns 0..6, foundations 7..10.
+constexpr int kPileStock = -2;
+constexpr int kPileWaste = -1;
+constexpr int kPileFoundation0 = 7;
+
+constexpr int MakeCard(int suit, int number) { return suit * 13 + number - 1; }
+constexpr int SuitOf(int card) { return card / 13; }
+constexpr int NumberOf(int card) { return card % 13 + 1; }
+constexpr bool IsRed(int card) { return (SuitOf(card) & 1) != 0; }
+// The other suit of the same colour: spades and clubs, hearts and diamonds.
+constexpr int SameColourSuit(int suit) { return suit ^ 2; }
+
+const char* SuitName(int suit);
+// "12|Heart": the deal record's entry text.
+std::string CardText(int card);
+
+} // namespace solver

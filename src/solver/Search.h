@@ -1,0 +1,117 @@
+#pragma once
+// Depth-first search over positions with a transposition table.
+//
+// Position: seven columns (face-down cards at the bottom, a face-up run above),
+// four foundation heights, and the talon: the 24 cards left after the deal in
+// the order they are turned, a mask of those still there and the waste/stock
+// boundary. Drawing never reorders the talon and a recycle only moves the
+// boundary back to the start, so each move from the talon is one step "play the
+// card at that place", for every place the draws can reach.
+//
+// Reductions, each keeping every winnable position winnable:
+// - cards that no other card can need go to the foundations at once;
+// - the key ignores the order of the columns (so empty columns are one);
+// - a part of a run leaves its column only when the card it uncovers goes up
+//   or takes the other card of the moved run's rank and colour;
+// - a run leaves a column bottom (emptying it) only while some King needs a place;
+// - a King already at a column bottom never moves to an empty column;
+// - a card comes down from a foundation only when something could still need it;
+// - draw one without a pass limit: the waste/stock boundary is not part of the key.
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "solver/Plan.h"
+#include "solver/Solver.h"
+#include "solver/VisitedSet.h"
+
+namespace solver {
+
+class Search {
+public:
+    Search(const Deal& deal, const SolveOptions& options);
+    SolveResult Run();
+
+private:
+    static constexpr int kFloor = 52;      // "below the bottom card"
+    static constexpr int kMaxColumn = 20;  // 6 face down + a run of 13, and a spare
+
+    struct Column {
+        uint8_t card[kMaxColumn];
+        uint8_t size;
+        uint8_t down; // face-down cards at the bottom
+    };
+
+    enum Kind : uint8_t { kColToFound, kColToCol, kTalonToFound, kTalonToCol, kFoundToCol };
+    struct Move {
+        Kind kind;
+        uint8_t a;       // source column, talon place, or suit
+        uint8_t b;       // target column
+        uint8_t n;       // cards (column to column); new boundary (talon moves)
+        uint8_t recycle; // talon moves: the waste was recycled on the way
+        int16_t score;   // ordering, higher first
+    };
+    struct Undo {
+        Move move;
+        uint8_t card;
+        uint8_t flipped;
+        uint8_t wasteEnd;
+        uint8_t recycles;
+        uint32_t autoStart;
+        uint64_t hash;
+    };
+    struct AutoMove {
+        uint8_t fromTalon;
+        uint8_t source; // column or talon place
+        uint8_t card;
+        uint8_t flipped;
+        uint8_t wasteEnd;
+    };
+    struct Frame {
+        uint32_t begin, end, next;
+        Undo undo; // how this position was entered (unused at the root)
+    };
+    struct TalonPlace {
+        uint8_t place, wasteEnd, recycle;
+    };
+
+    bool Safe(int card) const;
+    uint64_t PairKey(int card, int below, bool up) const;
+    int Below(const Column& c, int pos) const { return pos > 0 ? c.card[pos - 1] : kFloor; }
+    bool TurnUp(Column& c);
+    void TakeFromTalon(int place, int wasteEnd, bool recycle);
+    void PutOnColumn(int column, int card);
+    void AutoPlay();
+    Undo Make(const Move& m);
+    void Unmake(const Undo& u);
+    int TalonPlaces(TalonPlace* out) const;
+    void Generate();
+    std::vector<PlanStep> PlanOf(const Undo* last) const;
+    void AddStep(std::vector<PlanStep>& plan, const Undo& u) const;
+    void AddAutos(std::vector<PlanStep>& plan, size_t from, size_t to) const;
+
+    const Deal deal_;
+    const SolveOptions options_;
+    const bool keyHasBoundary_;
+    const bool keyHasRecycles_;
+    const bool talonAutoPlay_;
+
+    Column col_[7];
+    uint8_t found_[4] = {};
+    int foundTotal_ = 0;
+    uint8_t talon_[24];
+    int8_t talonPlace_[52]; // the card's place in the talon, or -1
+    uint32_t present_ = 0;  // talon places still holding their card
+    uint8_t wasteEnd_ = 0;  // places below this are the waste; one past its top
+    uint8_t recycles_ = 0;
+    uint64_t hash_ = 0;
+
+    std::vector<Move> moves_;
+    std::vector<Frame> frames_;
+    std::vector<AutoMove> autos_;
+    VisitedSet visited_;
+    uint64_t nodes_ = 0;
+    std::chrono::steady_clock::time_point start_;
+};
+
+} // namespace solver

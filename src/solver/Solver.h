@@ -1,0 +1,48 @@
+#pragma once
+// Decides whether a Klondike deal can be won when every card is known.
+//
+// The rules are the game's: draw one or three from the stock onto the waste and
+// recycle the waste when the stock is empty (unlimited unless a pass limit is set);
+// any face-up run of a column onto a column whose top is one higher and of the
+// other colour; only a King, or a run based on a King, onto an empty column; the
+// waste top onto a column or a foundation; a foundation top back onto a column.
+// Every solution is made of moves the game accepts, in an order it accepts.
+//
+// One call is single-threaded and shares nothing, so many threads may solve
+// different deals at once. Budgets bound time, nodes and memory on every input.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "solver/Deal.h"
+#include "solver/SolutionMove.h"
+
+namespace solver {
+
+enum class Verdict { Winnable, Unwinnable, Undecided };
+// Which budget ended an undecided search.
+enum class Stop { None, Nodes, Time, Memory };
+
+struct SolveOptions {
+    int draw = 1;              // cards turned per draw: 1 or 3
+    int maxPasses = 0;         // passes through the stock; 0 = unlimited
+    uint64_t maxNodes = 0;     // positions expanded; 0 = no node limit
+    double maxSeconds = 0;     // wall-clock seconds; 0 = no time limit
+    size_t maxMemoryBytes = size_t{768} << 20; // search tables; never unlimited
+};
+
+struct SolveResult {
+    Verdict verdict = Verdict::Undecided;
+    Stop stop = Stop::None;
+    std::vector<SolutionMove> moves; // the winning line, when Winnable
+    uint64_t nodes = 0;
+    double seconds = 0;
+    size_t peakMemoryBytes = 0;      // the search's own tables at their largest
+};
+
+SolveResult Solve(const Deal& deal, const SolveOptions& options);
+
+const char* VerdictName(Verdict verdict); // "winnable", "unwinnable", "undecided"
+const char* StopName(Stop stop);          // "", "nodes", "time", "memory"
+
+} // namespace solver

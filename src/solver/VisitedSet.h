@@ -1,0 +1,38 @@
+#pragma once
+// The transposition table: a set of 64-bit position keys with open addressing.
+// It grows by steps while the whole of it (old and new table during a rehash)
+// stays within the memory budget; a full table ends the search as undecided.
+#include <cstddef>
+#include <cstdint>
+
+namespace solver {
+
+class VisitedSet {
+public:
+    explicit VisitedSet(size_t maxBytes);
+    ~VisitedSet();
+    VisitedSet(const VisitedSet&) = delete;
+    VisitedSet& operator=(const VisitedSet&) = delete;
+
+    enum class Insert { Added, Present, Full };
+    Insert Add(uint64_t key);
+
+    size_t Count() const { return count_; }
+    size_t PeakBytes() const { return peakBytes_; }
+
+private:
+    bool Grow();
+    size_t Slot(uint64_t key) const {
+        return static_cast<size_t>((static_cast<unsigned __int128>(key) * capacity_) >> 64);
+    }
+
+    uint64_t* slots_ = nullptr;
+    size_t capacity_ = 0;
+    size_t count_ = 0;
+    size_t growAt_ = 0;
+    size_t maxBytes_;
+    size_t peakBytes_ = 0;
+    bool full_ = false;
+};
+
+} // namespace solver

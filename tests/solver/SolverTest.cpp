@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "ReferenceGame.h"
+#include "SeededDeal.h"
+#include "solver/Card.h"
+#include "solver/Solver.h"
+
+namespace {
+
+using solver::MakeCard;
+using solver::Verdict;
+
+// A deal from the table it should produce: columns bottom first, and the stock
+// in drawing order.
+solver::Deal DealFrom(const std::vector<std::vector<int>>& columns, const std::vector<int>& stock) {
+    solver::Deal deal;
+    int next = 51;
+    for (int row = 0; row < 7; ++row)
+        for (int c = row; c < 7; ++c) deal.cards[next--] = static_cast<uint8_t>(columns[c][row]);
+    for (int i = 0; i < 24; ++i) deal.cards[23 - i] = static_cast<uint8_t>(stock[i]);
+    return deal;
+}
+
+// Every card sorted so that it all goes up without a single choice.
+solver::Deal SortedDeal() {
+    auto run = [](int suit, int high, int low) {
+        std::vector<int> v;
+        for (int n = high; n >= low; --n) v.push_back(MakeCard(suit, n));
+        return v;
+    };
+    std::vector<int> stock;
+    for (int n = 1; n <= 6; ++n)
+        for (int s = 0; s < 4; ++s) stock.push_back(MakeCard(s, n));
+    return DealFrom({run(1, 7, 7), run(2, 8, 7), run(3, 9, 7), run(3, 13, 10), run(2, 13, 9), run(1, 13, 8), run(0, 13, 7)},
+                    stock);
+}
+
+// Nothing can ever move: the column tops are the four Kings and three Jacks,
+// every Queen, ten and Ace lies face down, so no talon card fits anywhere.
+solver::Deal BlockedDeal() {
+    std::vector<std::vector<int>> columns(7);
+    const int tops[7] = {MakeCard(0, 13), MakeCard(1, 13), MakeCard(2, 13), MakeCard(3, 13),
+                         MakeCard(0, 11), MakeCard(2, 11), MakeCard(1, 11)};
+    std::vector<int> hidden, rest;
+    for (int card = 0; card < 52; ++card) {
+        const int n = solver::NumberOf(card);
+        bool isTop = false;
+        for (int t : tops) isTop |= t == card;
+        if (isTop) continue;
+        (n == 1 || n == 12 || n == 10 ? hidden : rest).push_back(card);
+    }
+    while (hidden.size() < 21) {
+        hidden.push_back(rest.back());
+        rest.pop_back();
+    }
+    size_t h = 0;
+    for (int c = 0; c < 7; ++c) {
+        for (int r = 0; r < c; ++r) columns[c].push_back(hidden[h++]);
+        columns[c].push_back(tops[c]);
+    }
+    return DealFrom(columns, rest);
+}
+
+// The foundation a card should be sent to: the one its suit holds, else the
+// leftmost empty one.
+int ExpectedSlot(const reference::Game& game, const reference::Card& card) {
+    for (int f = 0; f < 4; ++f) {
+        const reference::Card* top = game.Top(7 + f);
+        if (top && top->suit == card.suit) return f;
+    }
+    for (int f = 0; f < 4; ++f)
+        if (!game.Top(7 + f)) return f;
+    return -1;
+}
+
+// Replays a solution on the reference model; "" when it wins.
+std::string Replay(const solver::Deal& deal, int draw, const std::vector<solver::SolutionMove>& moves, int passes = 0) {
+    reference::Game game(deal, draw, passes);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const solver::SolutionMove& m = moves[i];
+        if (m.kind == solver::MoveKind::Move && m.to >= 7) {
+            const reference::Card* card = game.Top(m.from);
+            if (card && ExpectedSlot(game, *card) != m.to - 7)
+                return "step " + std::to_string(i) + " " + m.Text() + ": not the foundation the card should take";
+        }
+        const std::string why = game.Apply(moves[i]);
+        if (!why.empty()) return "step " + std::to_string(i) + " " + moves[i].Text() + ": " + why;
+    }
+    if (game.FoundationCards() != 52) return std::to_string(game.FoundationCards()) + " cards up at the end";
+    return "";
+}
+
+solver::SolveOptions Options(int draw, uint64_t nodes = 200000) {
+    solver::SolveOptions o;
+    o.draw = draw;
+    o.maxNodes = nodes;
+    return o;
+}
+
+TEST(Solver, HandMadeDealsInBothModes) {
+    for (int draw : {1, 3}) {
+        const solver::SolveResult sorted = solver::Solve(SortedDeal(), Options(draw));
+        ASSERT_EQ(sorted.verdict, Verdict::Winnable) << draw;
+        EXPECT_EQ(Replay(SortedDeal(), draw, sorted.moves), "") << draw;
+
+        const solver::SolveResult blocked = solver::Solve(BlockedDeal(), Options(draw));
+        EXPECT_EQ(blocked.verdict, Verdict::Unwinnable) << draw;
+        EXPECT_TRUE(blocked.moves.empty());
+        EXPECT_LT(blocked.nodes, 100u);
+    }
+}
+
+TEST(SolutionMove, TextForms) {
+    EXPECT_EQ((solver::SolutionMove{solver::MoveKind::Draw, -2, -1, 3}.Text()), "draw");
+    EXPECT_EQ((solver::SolutionMove{solver::MoveKind::Move, -1, 3, 1}.Text()), "w>c3");
+    EXPECT_EQ((solver::SolutionMove{solver::MoveKind::Move, 2, 8, 1}.Text()), "c2>f1");
+    EXPECT_EQ((solver::SolutionMove{solver::MoveKind::Move, 1, 4, 3}.Text()), "c1:3>c4");
+    EXPECT_EQ((solver::SolutionMove{solver::MoveKind::Move, 8, 2, 1}.Text()), "f1>c2");
+    EXPECT_EQ((solver::SolutionMove{solver::MoveKind::Recycle, -2, -2, 0}.Text()), "recycle");
+}
+
+// Every solution found for a run of seeds replays in the reference model.
+TEST(Solver, SolutionsReplayUnderTheGamesRules) {
+    for (int draw : {1, 3}) {
+        int winnable = 0;
+        for (uint64_t seed = 1; seed <= 60; ++seed) {
+            const solver::Deal deal = tools::SeededDeal(seed);
+            const solver::SolveResult r = solver::Solve(deal, Options(draw));
+            if (r.verdict != Verdict::Winnable) continue;
+            ++winnable;
+            EXPECT_EQ(Replay(deal, draw, r.moves), "") << "seed " << seed << " draw " << draw;
+        }
+        EXPECT_GE(winnable, 30) << draw;
+    }
+}
+
+TEST(Solver, PassLimitIsKept) {
+    int checked = 0;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        const solver::Deal deal = tools::SeededDeal(seed);
+        for (int draw : {1, 3}) {
+            solver::SolveOptions o = Options(draw);
+            o.maxPasses = draw == 1 ? 1 : 3;
+            const solver::SolveResult r = solver::Solve(deal, o);
+            if (r.verdict != Verdict::Winnable) continue;
+            ++checked;
+            EXPECT_EQ(Replay(deal, draw, r.moves, o.maxPasses), "") << "seed " << seed << " draw " << draw;
+            if (draw == 1) {
+                for (const auto& m : r.moves) EXPECT_NE(m.kind, solver::MoveKind::Recycle) << seed;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
+TEST(Solver, BudgetsEndTheSearchUndecided) {
+    // Found by trying seeds: this one needs far more than a few thousand nodes.
+    const solver::Deal deal = tools::SeededDeal(2);
+    solver::SolveResult r = solver::Solve(deal, Options(1, 5000));
+    EXPECT_EQ(r.verdict, Verdict::Undecided);
+    EXPECT_EQ(r.stop, solver::Stop::Nodes);
+    EXPECT_EQ(r.nodes, 5000u);
+
+    solver::SolveOptions o = Options(1, 0);
+    o.maxSeconds = 0.05;
+    r = solver::Solve(deal, o);
+    EXPECT_EQ(r.verdict, Verdict::Undecided);
+    EXPECT_EQ(r.stop, solver::Stop::Time);
+
+    o.maxSeconds = 0;
+    o.maxNodes = 0;
+    o.maxMemoryBytes = 1 << 20;
+    r = solver::Solve(deal, o);
+    EXPECT_EQ(r.verdict, Verdict::Undecided);
+    EXPECT_EQ(r.stop, solver::Stop::Memory);
+    EXPECT_LE(r.peakMemoryBytes, size_t{1} << 21);
+}
+
+TEST(Solver, ThreadsGiveTheSameAnswers) {
+    const int kDeals = 24;
+    std::vector<solver::SolveResult> alone(kDeals), together(kDeals);
+    for (int i = 0; i < kDeals; ++i) alone[i] = solver::Solve(tools::SeededDeal(100 + i), Options(1 + 2 * (i & 1), 20000));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t; i < kDeals; i += 4)
+                together[i] = solver::Solve(tools::SeededDeal(100 + i), Options(1 + 2 * (i & 1), 20000));
+        });
+    for (auto& th : threads) th.join();
+    for (int i = 0; i < kDeals; ++i) {
+        EXPECT_EQ(alone[i].verdict, together[i].verdict) << i;
+        EXPECT_EQ(alone[i].nodes, together[i].nodes) << i;
+        EXPECT_EQ(alone[i].moves, together[i].moves) << i;
+    }
+}
+
+} // namespace
