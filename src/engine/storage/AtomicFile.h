@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reads and crash-safe replacement. A write goes to "<name>.tmp" in the
+// same folder, is flushed with fsync, renamed over the target and the folder is
+// fsynced, so a crash leaves either the old file or the new one, never a mix.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AtomicFile {
+public:
+    static constexpr std::size_t DefaultMaxBytes = 64u << 20;
+
+    // Empty optional when the file is missing, unreadable or larger than maxBytes;
+    // *missing tells a missing file from the other failures.
+    static std::optional<std::vector<uint8_t>> Read(const std::filesystem::path& path, std::string* error = nullptr,
+                                                    bool* missing = nullptr, std::size_t maxBytes = DefaultMaxBytes);
+    static bool Write(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
+
+    static std::filesystem::path TempPathFor(const std::filesystem::path& path);
+};
+
+} // namespace engine
