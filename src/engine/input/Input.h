@@ -27,20 +27,28 @@ public:
     static void PushKey(KeyCode key, bool down);
 
     // --- game code (state of the current frame) ---------------------------------------
-    // Current pointer position in pixels (lower-left origin).
+    // Current pointer position in pixels (lower-left origin). While a pointer event is
+    // being dispatched this is that event's position.
     static Vec2 mousePosition();
     static bool GetMouseButton();          // held
+    static bool GetMouseButtonDown();      // pressed this frame
+    static bool GetMouseButtonUp();        // released this frame
     static bool GetKeyDown(KeyCode key);   // went down this frame
     static bool GetKeyUp(KeyCode key);     // was released this frame
     static bool GetKey(KeyCode key);       // held
-    // Pointer travel in pixels before a press becomes a drag.
+    // The back key: Android's back, or Escape on a desktop. Only its release counts.
+    static bool GetBackKeyUp();
+    // Pointer travel in pixels before a press becomes a drag (default 10, never below 0).
     static int pixelDragThreshold();
     static void SetPixelDragThreshold(int pixels);
 
     // Installs the Input phase into the engine (idempotent). Called by every backend.
     static void Install();
-    // Drops queued events and state (tests).
+    // Drops queued events and state, ends a press without telling anyone, and puts the
+    // drag threshold back to its default (tests; also run by Engine::Reset).
     static void Reset();
+    // Consumes the queue now: what the Input phase does once per frame.
+    static void Dispatch();
 };
 
 } // namespace engine
