@@ -46,3 +46,8 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Review pictures of every sprite and of the composed card faces (no display needed).
+sheet: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target sheet
+	SDL_VIDEODRIVER=dummy ./$(BUILD)/m/tools_sheet/sheet --assets assets --out $(BUILD)/sheets

@@ -167,12 +167,7 @@ def card_back(index):
         s.path(rrect(x0 + 3, y0 + 3, x1 - x0 - 6, y1 - y0 - 6, 2), fill="none", stroke=acc, stroke_width=1.2,
                stroke_opacity=0.8)
         s.ellipse(cx, cy, 17, 24, fill=dark, stroke=acc, stroke_width=1.2)
-        # a four-leaf clover of hearts
-        for a in range(4):
-            ang = math.radians(a * 90 - 90)
-            px, py = cx + 7 * math.cos(ang), cy + 7 * math.sin(ang)
-            s.circle(px, py, 5.2, fill=acc, fill_opacity=0.9)
-        s.circle(cx, cy, 3, fill=dark)
+        s.path(suit_path("club", cx, cy, 20), fill=acc, fill_opacity=0.95)
     elif name == "sunburst":
         rays = []
         n = 36

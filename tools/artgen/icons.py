@@ -107,13 +107,15 @@ def clock(s, cx, cy, k, col):
 
 
 def moves(s, cx, cy, k, col):
-    """Moves: a card with an arrow."""
+    """Moves: two cards with an arrow from one to the other."""
     u = k / 24
-    s.path(f"M{cx - 9 * u} {cy - 7 * u}h{9 * u}v{13 * u}h{-9 * u}Z", **_stroke(col, k, 0.8))
-    s.path(f"M{cx - 1 * u} {cy + 8 * u}C{cx + 6 * u} {cy + 8 * u} {cx + 8 * u} {cy + 2 * u} {cx + 8 * u} {cy - 4 * u}",
-           **_stroke(col, k, 0.8))
-    s.path(poly([(cx + 4 * u, cy - 3 * u), (cx + 8 * u, cy - 9 * u), (cx + 12 * u, cy - 3 * u)]), fill=col,
-           stroke=col, stroke_width=u, stroke_linejoin="round")
+    s.path(f"M{cx - 10.5 * u} {cy - 1 * u}h{8 * u}v{11 * u}h{-8 * u}Z", **_stroke(col, k, 0.7))
+    s.path(f"M{cx + 2.5 * u} {cy - 10 * u}h{8 * u}v{11 * u}h{-8 * u}Z", fill=col, stroke=col, stroke_width=1.2 * u,
+           stroke_linejoin="round")
+    s.path(f"M{cx - 6.5 * u} {cy - 3.5 * u}Q{cx - 6 * u} {cy - 8.5 * u} {cx - 1.5 * u} {cy - 8.5 * u}",
+           **_stroke(col, k, 0.7))
+    s.path(poly([(cx - 2.5 * u, cy - 11.5 * u), (cx + 1 * u, cy - 8.5 * u), (cx - 2.5 * u, cy - 5.5 * u)]),
+           fill=col, stroke=col, stroke_width=0.8 * u, stroke_linejoin="round")
 
 
 def trophy(s, cx, cy, k, col):

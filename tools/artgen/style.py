@@ -32,8 +32,8 @@ BUTTON_COLOURS = {
     "green": ("#5fcf6f", "#2f9e45", "#1e6e30"),
     "blue": ("#5ab3f0", "#2b7fd0", "#1b5596"),
     "red": ("#f0705f", "#d23b35", "#952422"),
-    "gold": ("#ffd766", "#eda927", "#b07410"),
-    "grey": ("#c9d0d6", "#98a3ad", "#66717b"),
+    "gold": ("#ffc94a", "#e39417", "#a5650a"),
+    "grey": ("#a9b3bc", "#77838e", "#525c66"),
 }
 
 SUITS = ["spade", "heart", "club", "diamond"]

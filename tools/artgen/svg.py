@@ -55,10 +55,17 @@ class Svg:
             out.append(el("stop", offset=off, stop_color=col, stop_opacity=op))
         return "".join(out)
 
+    @staticmethod
+    def _box(v, user):
+        # nanosvg reads plain numbers as user units even in bounding-box space, so
+        # fractions of the box are written as percentages.
+        return v if user else f"{num(v * 100)}%"
+
     def lin(self, stops, x1=0, y1=0, x2=0, y2=1, user=None):
-        """Linear gradient; coordinates are of the bounding box unless user=True."""
+        """Linear gradient; coordinates are fractions of the bounding box unless user=True."""
         gid = self._id("l")
         units = "userSpaceOnUse" if user else None
+        x1, y1, x2, y2 = (self._box(v, user) for v in (x1, y1, x2, y2))
         self.defs.append(
             f'<linearGradient {attrs(dict(id=gid, x1=x1, y1=y1, x2=x2, y2=y2, gradientUnits=units))}>'
             f"{self._stops(stops)}</linearGradient>")
@@ -67,6 +74,8 @@ class Svg:
     def rad(self, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None, user=None):
         gid = self._id("r")
         units = "userSpaceOnUse" if user else None
+        cx, cy, r = (self._box(v, user) for v in (cx, cy, r))
+        fx, fy = (None if v is None else self._box(v, user) for v in (fx, fy))
         self.defs.append(
             f'<radialGradient {attrs(dict(id=gid, cx=cx, cy=cy, r=r, fx=fx, fy=fy, gradientUnits=units))}>'
             f"{self._stops(stops)}</radialGradient>")
@@ -235,4 +244,43 @@ def clip_poly(points, x0, y0, x1, y1):
         if not pts:
             break
         pts = clip(pts, inside, cut)
+    return pts
+
+
+def clip_convex(points, clip):
+    """Sutherland-Hodgman clip of any polygon by a convex polygon (clockwise, y down)."""
+    def side(a, b, p):
+        return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])
+
+    def cross(a, b, p, q):
+        # intersection of segment p-q with the line a-b
+        sp, sq = side(a, b, p), side(a, b, q)
+        t = sp / (sp - sq)
+        return (p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]))
+
+    out = list(points)
+    for i in range(len(clip)):
+        a, b = clip[i - 1], clip[i]
+        pts, out = out, []
+        for j in range(len(pts)):
+            p, q = pts[j - 1], pts[j]
+            if side(a, b, q) >= 0:
+                if side(a, b, p) < 0:
+                    out.append(cross(a, b, p, q))
+                out.append(q)
+            elif side(a, b, p) >= 0:
+                out.append(cross(a, b, p, q))
+        if not out:
+            break
+    return out
+
+
+def rrect_points(x, y, w, h, r, steps=8):
+    """A rounded rectangle as a convex polygon, clockwise in y-down coordinates."""
+    pts = []
+    for (cx, cy, a0) in ((x + w - r, y + r, -90), (x + w - r, y + h - r, 0), (x + r, y + h - r, 90),
+                         (x + r, y + r, 180)):
+        for i in range(steps + 1):
+            a = math.radians(a0 + 90 * i / steps)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     return pts

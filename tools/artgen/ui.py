@@ -9,7 +9,7 @@ import math
 import icons
 from style import (BUTTON_COLOURS, CREAM, FELT, FELT_DARK, FELT_LIGHT, GOLD, GOLD_DARK, GOLD_LIGHT, RED,
                    SANS_BOLD, SERIF_BOLD, glyph_run, suit_path, text_run)
-from svg import Svg, circle_path, poly, rrect, rrect_ccw, star_points
+from svg import Svg, clip_convex, poly, rrect, rrect_points, star_points
 
 GREEN_INK = "#1d6248"
 TAN = "#d8c79b"
@@ -63,11 +63,11 @@ def table_felt(w=1000, h=600, decorate=False):
     d = []
     for y in range(3, h, 6):
         d.append(f"M0 {y}H{w}")
-    s.path("".join(d), fill="none", stroke="#ffffff", stroke_opacity=0.018, stroke_width=1.5)
+    s.path("".join(d), fill="none", stroke="#ffffff", stroke_opacity=0.014, stroke_width=1.5)
     d = []
     for x in range(3, w, 6):
         d.append(f"M{x} 0V{h}")
-    s.path("".join(d), fill="none", stroke="#000000", stroke_opacity=0.025, stroke_width=1.5)
+    s.path("".join(d), fill="none", stroke="#000000", stroke_opacity=0.02, stroke_width=1.5)
     if decorate:
         for (x, y, k, name, rot) in ((130, 470, 170, "spade", -18), (880, 120, 150, "heart", 16),
                                      (840, 500, 120, "club", -10), (170, 110, 110, "diamond", 12)):
@@ -151,21 +151,24 @@ def bar(w, h, top):
 def logo():
     w, h = 460, 170
     s = Svg(w, h)
-    # a fan of four aces behind the title
-    cx, cy = w / 2, 74
-    for i, (name, ang) in enumerate((("club", -27), ("diamond", -9), ("heart", 9), ("spade", 27))):
+    # a fan of four aces rising behind the title ribbon
+    cx = w / 2
+    for i, (name, ang) in enumerate((("club", -33), ("diamond", -11), ("heart", 11), ("spade", 33))):
         col = RED if name in ("heart", "diamond") else "#17181d"
-        card = [f'<path d="{rrect(-22, -62, 44, 62, 5)}" fill="#000000" fill-opacity="0.22" transform="translate(2 2)"/>',
-                f'<path d="{rrect(-22, -62, 44, 62, 5)}" fill="#ffffff" stroke="#4c5058" stroke-width="0.8"/>',
-                f'<path d="{suit_path(name, 0, -35, 22)}" fill="{col}"/>']
-        s.add(s.group(card, transform=f"translate({cx} {cy + 18}) rotate({ang}) translate(0 0)"))
-    # ribbon
-    s.path(f"M20 98L60 92L60 142L20 148L34 121Z", fill=GOLD_DARK)
-    s.path(f"M{w - 20} 98L{w - 60} 92L{w - 60} 142L{w - 20} 148L{w - 34} 121Z", fill=GOLD_DARK)
-    s.path(f"M48 88Q{w / 2} 74 {w - 48} 88L{w - 48} 140Q{w / 2} 126 48 140Z",
-           fill=s.lin([(0, "#2f9e62"), (1, "#17663c")]), stroke=GOLD, stroke_width=2.5)
-    title, _ = text_run("Cardmere Classic", SERIF_BOLD, 40, w / 2, 124, "#ffffff")
-    shadow, _ = text_run("Cardmere Classic", SERIF_BOLD, 40, w / 2 + 1.5, 126, "#000000")
+        card = [f'<path d="{rrect(-27, -84, 54, 76, 6)}" fill="#000000" fill-opacity="0.25" transform="translate(2 3)"/>',
+                f'<path d="{rrect(-27, -84, 54, 76, 6)}" fill="#ffffff" stroke="#4c5058" stroke-width="1"/>',
+                f'<path d="{suit_path(name, -13, -67, 17)}" fill="{col}"/>']
+        s.add(s.group(card, transform=f"translate({cx} {112}) rotate({ang})"))
+    # ribbon: folded ends behind, the band in front
+    s.path(f"M8 104L46 96L46 150L8 158L22 130Z", fill="#17663c")
+    s.path(f"M{w - 8} 104L{w - 46} 96L{w - 46} 150L{w - 8} 158L{w - 22} 130Z", fill="#17663c")
+    s.path(f"M36 94L46 96L46 150L36 146Z", fill="#0e4a2a")
+    s.path(f"M{w - 36} 94L{w - 46} 96L{w - 46} 150L{w - 36} 146Z", fill="#0e4a2a")
+    s.path(f"M36 94Q{w / 2} 78 {w - 36} 94L{w - 36} 146Q{w / 2} 130 36 146Z",
+           fill=s.lin([(0, "#3fb574"), (1, "#17663c")]), stroke=GOLD, stroke_width=2.5)
+    s.path(f"M44 100Q{w / 2} 85 {w - 44} 100", fill="none", stroke="#ffffff", stroke_opacity=0.25, stroke_width=1.5)
+    shadow, _ = text_run("Cardmere Classic", SERIF_BOLD, 36, w / 2 + 1.5, 130, "#000000")
+    title, _ = text_run("Cardmere Classic", SERIF_BOLD, 36, w / 2, 128, "#ffffff")
     s.add(s.group(shadow, opacity=0.35))
     s.add(title)
     return s
@@ -207,11 +210,13 @@ def btnbg2(w=120, h=44):
 
 # --- Moregame / RecommendGame ------------------------------------------------------
 
-def _mini_card(x, y, w, h, ang, suit=None, back=None, r=3):
+def _mini_card(x, y, w, h, ang, suit=None, back=None, r=3, corner=False):
     col = RED if suit in ("heart", "diamond") else "#17181d"
     items = [f'<path d="{rrect(-w / 2, -h / 2, w, h, r)}" fill="#000000" fill-opacity="0.25" transform="translate(1.5 2)"/>',
              f'<path d="{rrect(-w / 2, -h / 2, w, h, r)}" fill="{back or "#ffffff"}" stroke="#4c5058" stroke-width="0.8"/>']
-    if suit:
+    if suit and corner:
+        items.append(f'<path d="{suit_path(suit, -w / 2 + w * 0.24, -h / 2 + h * 0.2, h * 0.26)}" fill="{col}"/>')
+    elif suit:
         items.append(f'<path d="{suit_path(suit, 0, 0, h * 0.42)}" fill="{col}"/>')
     elif back:
         items.append(f'<path d="{rrect(-w / 2 + 3, -h / 2 + 3, w - 6, h - 6, max(r - 1, 1))}" fill="none" '
@@ -263,15 +268,11 @@ def game_art(name, w, h):
                    stroke="#ffffff", stroke_opacity=0.8, stroke_width=1.4 * u)
         s.add(_mini_card(X(48), Y(29.5), 18 * u, 25 * u, 0, "diamond", r=2.5 * u))
         s.add(_mini_card(X(60), Y(74), 36 * u, 50 * u, -6, "club", r=4 * u))
-        waves = []
-        for j, yy in enumerate((96, 106)):
-            pts = []
-            for xi in range(0, 121, 4):
-                pts.append((X(xi), Y(yy + 3 * math.sin((xi + j * 10) / 8))))
-            waves.append("M" + "L".join(f"{a:.2f} {b:.2f}" for a, b in pts) + f"L{X(120)} {h}L{X(0)} {h}Z")
-        if not wide:
-            s.path(waves[0], fill="#ffffff", fill_opacity=0.18)
-            s.path(waves[1], fill="#ffffff", fill_opacity=0.22)
+        inside = rrect_points(0, 0, w, h, r)
+        for j, (yy, op) in enumerate(((96, 0.18), (106, 0.22))):
+            pts = [(xi * w / 120, Y(yy + 3 * math.sin((xi + j * 10) / 8))) for xi in range(0, 121, 4)]
+            pts += [(w, h), (0, h)]
+            s.path(poly(clip_convex(pts, inside)), fill="#ffffff", fill_opacity=op)
     elif name == "PyramidDawn":
         _icon_base(s, w, h, "#ffb14a", "#d2452e", r)
         s.circle(X(60), Y(58), 34 * u, fill="#fff2b0", fill_opacity=0.45)
@@ -283,8 +284,9 @@ def game_art(name, w, h):
                                  r=2.5 * u))
     elif name == "GolfOrchard":
         _icon_base(s, w, h, "#8fd35b", "#2e8a3e", r)
-        s.path(f"M{X(0)} {Y(92)}Q{X(60)} {Y(70)} {X(120)} {Y(92)}L{X(120)} {Y(120)}L{X(0)} {Y(120)}Z",
-               fill="#1f6b33", fill_opacity=0.55)
+        hill = [(xi * w / 120, Y(92) - 22 * u * math.sin(math.pi * xi / 120)) for xi in range(0, 121, 6)]
+        s.path(poly(clip_convex(hill + [(w, h), (0, h)], rrect_points(0, 0, w, h, r))), fill="#1f6b33",
+               fill_opacity=0.55)
         s.ellipse(X(84), Y(88), 9 * u, 3 * u, fill="#123d1d")
         s.path(f"M{X(84)} {Y(88)}V{Y(26)}", fill="none", stroke="#ffffff", stroke_width=2.4 * u, stroke_linecap="round")
         s.path(poly([(X(85), Y(26)), (X(106), Y(33)), (X(85), Y(41))]), fill="#e5383b")
@@ -387,9 +389,9 @@ def draw_tile(count, w=150, h=110):
         s.add(_mini_card(cx - 20, cy, 34, 48, 0, back="#3f7fd6", r=4))
         s.add(_mini_card(cx + 20, cy, 34, 48, 0, "spade", r=4))
     else:
-        s.add(_mini_card(cx - 34, cy, 34, 48, 0, back="#3f7fd6", r=4))
+        s.add(_mini_card(cx - 36, cy, 34, 48, 0, back="#3f7fd6", r=4))
         for i, suit in enumerate(("heart", "club", "diamond")):
-            s.add(_mini_card(cx + 2 + i * 14, cy, 34, 48, 0, suit, r=4))
+            s.add(_mini_card(cx - 2 + i * 16, cy, 34, 48, 0, suit, r=4, corner=i < 2))
     return s
 
 

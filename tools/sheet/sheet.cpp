@@ -9,6 +9,7 @@
 //                  the backs, at 1 pixel per design unit (an 800 x 480 window)
 //   cards_2x.png   the same at 2 pixels per unit (a phone)
 //   table.png      a dealt table on the felt at 800 x 480
+//   screens.png    the home page, pause, mode and quit dialogs at 800 x 480 each
 //
 //   sheet crop IN X Y W H OUT   cuts a piece out of a picture (to view it 1:1)
 // Needs no display: run with SDL_VIDEODRIVER=dummy.
@@ -147,6 +148,8 @@ class Canvas {
   bool Ok() const { return renderer_ != nullptr; }
   int W() const { return surface_->w; }
   int H() const { return surface_->h; }
+
+  void Clip(const SDL_Rect* r) { SDL_RenderSetClipRect(renderer_, r); }
 
   void Fill(SDL_Color c, SDL_Rect r) {
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -347,8 +350,11 @@ bool CardSheet(Sprites& sprites, const fs::path& out, Fonts& fonts, float px, co
   Canvas canvas(static_cast<int>(widthU * px), static_cast<int>(heightU * px));
   if (!canvas.Ok()) return false;
   canvas.Fill(kFelt);
-  if (fs::path felt = sprites.Find("GameScreen", "table_felt"); !felt.empty())
-    canvas.Draw(sprites.At(felt, canvas.W(), static_cast<int>(canvas.W() * 0.6f)), 0, 0);
+  if (fs::path felt = sprites.Find("GameScreen", "table_felt"); !felt.empty()) {
+    // cover the whole picture, keeping the felt's 5:3 shape
+    int w = std::max(canvas.W(), canvas.H() * 5 / 3 + 1);
+    canvas.Draw(sprites.At(felt, w, w * 3 / 5), (canvas.W() - w) / 2.0f, (canvas.H() - w * 3 / 5) / 2.0f);
+  }
   CardPainter paint(sprites, canvas, px, 0, 0);
   auto title = [&](const std::string& t, float yU) {
     canvas.Text(fonts.title, t, static_cast<int>(20 * px), static_cast<int>(-yU * px), kWhite);
@@ -480,6 +486,158 @@ bool TableMock(Sprites& sprites, const fs::path& out, Fonts& fonts) {
   return canvas.Save(out / "table.png");
 }
 
+// The screens around the table, with labels set in DejaVu as the game sets them.
+class Screen {
+ public:
+  Screen(Sprites& sprites, Canvas& canvas, float originX, float originY)
+      : sprites_(sprites), canvas_(canvas), ox_(originX), oy_(originY) {
+    SDL_Rect clip{static_cast<int>(ox_ - 400), static_cast<int>(oy_ - 240), 800, 480};
+    canvas_.Clip(&clip);
+  }
+  ~Screen() { canvas_.Clip(nullptr); }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // A sprite centred at (x, y) design units, at its own size times `scale`.
+  void Img(const std::string& folder, const std::string& name, float x, float y, float scale = 1) {
+    fs::path file = sprites_.Find(folder, name);
+    if (file.empty()) {
+      std::fprintf(stderr, "sheet: missing %s/%s\n", folder.c_str(), name.c_str());
+      return;
+    }
+    SDL_Point size = sprites_.DesignSize(file);
+    int w = static_cast<int>(std::lround(size.x * scale)), h = static_cast<int>(std::lround(size.y * scale));
+    canvas_.Draw(sprites_.At(file, w, h), ox_ + x - w / 2.0f, oy_ - y - h / 2.0f);
+  }
+
+  // Text centred at (x, y); light text gets a soft shadow, as the game's labels do.
+  void Label(TTF_Font* font, const std::string& text, float x, float y, SDL_Color c, bool left = false) {
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return;
+    int tx = static_cast<int>(ox_ + x - (left ? 0 : w / 2.0f)), ty = static_cast<int>(oy_ - y - h / 2.0f);
+    if (c.r > 200 && c.g > 200 && c.b > 200) canvas_.Text(font, text, tx + 1, ty + 2, {0, 0, 0, 90});
+    canvas_.Text(font, text, tx, ty, c);
+  }
+
+  void Dim(float alpha) {
+    canvas_.Fill({0, 0, 0, static_cast<Uint8>(alpha * 255)},
+                 {static_cast<int>(ox_ - 400), static_cast<int>(oy_ - 240), 800, 480});
+  }
+
+ private:
+  Sprites& sprites_;
+  Canvas& canvas_;
+  float ox_, oy_;
+};
+
+struct MockFonts {
+  TTF_Font* button = nullptr;
+  TTF_Font* body = nullptr;
+  TTF_Font* title = nullptr;
+  TTF_Font* big = nullptr;
+  ~MockFonts() {
+    for (TTF_Font* f : {button, body, title, big})
+      if (f) TTF_CloseFont(f);
+  }
+};
+
+bool ScreensMock(Sprites& sprites, const fs::path& out, const MockFonts& f) {
+  Canvas canvas(1600, 960);
+  if (!canvas.Ok()) return false;
+  canvas.Fill(kFelt);
+  const SDL_Color white{255, 255, 255, 255}, ink{35, 48, 58, 255}, tabGreen{62, 145, 93, 255};
+  // home page
+  {
+    Screen h(sprites, canvas, 400, 240);
+    h.Img("MenuScreen", "home_bg", 0, 0);
+    h.Img("MenuScreen", "logo", 0, 170, 0.75f);
+    h.Img("MenuScreen", "stats_board", -190, -36, 0.9f);
+    h.Img("MenuScreen", "stats_tabs", -190, 76, 0.9f);
+    h.Img("MenuScreen", "stats_select", -260, 76, 0.9f);
+    h.Label(f.body, "Draw 1", -260, 76, white);
+    h.Label(f.body, "Draw 3", -120, 76, tabGreen);
+    const char* icons[] = {"icon_won", "icon_played", "icon_standard", "icon_vegas", "icon_percent"};
+    const char* labels[] = {"Games won", "Games played", "Best standard", "Best Vegas", "Win rate"};
+    const char* values[] = {"12", "30", "5210", "$-52", "40%"};
+    for (int i = 0; i < 5; ++i) {
+      float y = 38 - i * 32;
+      h.Img("MenuScreen", icons[i], -320, y, 0.8f);
+      h.Label(f.body, labels[i], -302, y, ink, true);
+      h.Label(f.body, values[i], -80, y, ink);
+    }
+    h.Img("MenuScreen", "btn_reset", -190, -150, 0.9f);
+    h.Img("MenuScreen", "btn_newgame", 200, 70);
+    h.Label(f.button, "New Game", 200, 72, white);
+    h.Img("MenuScreen", "btn_continue", 200, -18);
+    h.Label(f.button, "Continue", 200, -16, white);
+    const char* round[] = {"sound", "btn_rate", "btn_more", "btn_email", "btn_setting"};
+    for (int i = 0; i < 5; ++i) h.Img("MenuScreen", round[i], 72 + i * 64, -150, 0.85f);
+  }
+  // pause dialog over the table
+  {
+    Screen p(sprites, canvas, 1200, 240);
+    p.Img("GameScreen", "table_felt", 0, 0);
+    p.Dim(0.5f);
+    p.Img("TRoot", "panel_medium", 0, -10);
+    p.Img("TRoot", "title_ribbon", 0, 140);
+    p.Label(f.title, "Paused", 0, 143, white);
+    p.Img("TRoot", "btn_green", 0, 70);
+    p.Label(f.button, "Resume", 0, 72, white);
+    p.Img("TRoot", "btn_blue", 0, -2);
+    p.Label(f.button, "New Game", 0, 0, white);
+    p.Img("TRoot", "btn_gold", 0, -74);
+    p.Label(f.button, "Save & Exit", 0, -72, white);
+    p.Img("MenuScreen", "sound_off", 190, -110, 0.8f);
+  }
+  // mode selection
+  {
+    Screen m(sprites, canvas, 400, 720);
+    m.Img("MenuScreen", "home_bg", 0, 0);
+    m.Dim(0.5f);
+    m.Img("TRoot", "panel_large", 0, -14);
+    m.Img("TRoot", "title_ribbon", 0, 182);
+    m.Label(f.title, "New Game", 0, 185, white);
+    m.Img("ModeScreen", "draw_one", -90, 98);
+    m.Img("ModeScreen", "draw_select", -90, 98);
+    m.Img("ModeScreen", "draw_three", 90, 98);
+    m.Label(f.body, "Draw 1", -90, 30, ink);
+    m.Label(f.body, "Draw 3", 90, 30, ink);
+    m.Img("ModeScreen", "chose_one", -150, -16);
+    m.Img("ModeScreen", "chose_two_on", 0, -16);
+    m.Img("ModeScreen", "chose_three", 150, -16);
+    m.Label(f.body, "No score", -150, -14, ink);
+    m.Label(f.body, "Standard", 0, -14, white);
+    m.Label(f.body, "Vegas", 150, -14, ink);
+    m.Img("Setting", "select_b", -100, -76, 0.8f);
+    m.Label(f.body, "Winnable deals", -76, -76, ink, true);
+    m.Img("TRoot", "btn_grey", -110, -150);
+    m.Label(f.button, "Menu", -110, -148, white);
+    m.Img("TRoot", "btn_green", 110, -150);
+    m.Label(f.button, "Play", 110, -148, white);
+  }
+  // quit panel with a promoted game
+  {
+    Screen q(sprites, canvas, 1200, 720);
+    q.Img("MenuScreen", "home_bg", 0, 0);
+    q.Dim(0.5f);
+    q.Img("QuitScreen", "quit_panel", 0, 0);
+    q.Img("QuitScreen", "prize_card", 0, 60);
+    q.Img("Moregame", "Spiderlane", -160, 62, 1.3f);
+    q.Label(f.title, "Spiderlane Solitaire", 60, 118, ink);
+    q.Label(f.body, "Two suits, four suits:", 60, 84, ink);
+    q.Label(f.body, "spin your web of runs.", 60, 62, ink);
+    q.Img("QuitScreen", "btn_get", 60, 14);
+    q.Label(f.button, "Get it", 60, 16, white);
+    q.Label(f.big, "Leave the table?", 0, -72, ink);
+    q.Img("QuitScreen", "btn_stay", -105, -138);
+    q.Label(f.button, "Stay", -105, -136, white);
+    q.Img("QuitScreen", "btn_quit", 105, -138);
+    q.Label(f.button, "Quit", 105, -136, white);
+    q.Img("Moregame", "btn_close", 272, 172, 0.8f);
+  }
+  return canvas.Save(out / "screens.png");
+}
+
 }  // namespace
 
 // sheet crop IN X Y W H OUT: cuts a piece out of a picture, to look at it at 1:1.
@@ -535,6 +693,12 @@ int main(int argc, char** argv) {
     if (!CardSheet(sprites, out, fonts, 1, "cards.png")) status = 1;
     if (!CardSheet(sprites, out, fonts, 2, "cards_2x.png")) status = 1;
     if (!TableMock(sprites, out, fonts)) status = 1;
+    MockFonts mock;
+    mock.button = TTF_OpenFont((dir + "DejaVuSans-Bold.ttf").c_str(), 21);
+    mock.body = TTF_OpenFont((dir + "DejaVuSans.ttf").c_str(), 16);
+    mock.title = TTF_OpenFont((dir + "DejaVuSans-Bold.ttf").c_str(), 22);
+    mock.big = TTF_OpenFont((dir + "DejaVuSans-Bold.ttf").c_str(), 24);
+    if (!ScreensMock(sprites, out, mock)) status = 1;
   }
   IMG_Quit();
   TTF_Quit();
