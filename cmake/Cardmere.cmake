@@ -23,6 +23,7 @@ function(cardmere_tests name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     CARDMERE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CARDMERE_BINARY_DIR="${CMAKE_BINARY_DIR}")

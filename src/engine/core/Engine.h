@@ -31,7 +31,8 @@ enum class SystemPhase { Input, Late, EndOfFrame };
 class Engine {
 public:
     static Engine& Get();
-    // Destroys every node (OnDestroy runs), clears systems and clocks. For tests and shutdown.
+    // Destroys every node (OnDestroy runs), resets the clocks and runs the reset hooks,
+    // so that services drop what they hold. Systems stay installed. For tests and shutdown.
     static void Reset();
 
     // Top-level nodes of the current scene (and the persistent ones) are children of this node.
