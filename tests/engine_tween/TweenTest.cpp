@@ -111,6 +111,17 @@ TEST_F(TweenTest, KillWithoutCompletingKeepsValueAndSkipsCallback) {
     EXPECT_FALSE(Tweens::IsTweening(node));
 }
 
+TEST_F(TweenTest, KillMovesLeavesOtherTweensRunning) {
+    Tweens::MoveLocalX(node, 10, 1.0f);
+    Tweens::MoveAnchored(node, {3, 3}, 1.0f);
+    Tweens::Scale(node, 2.0f, 1.0f).SetEase(Ease::Linear);
+    EXPECT_EQ(Tweens::KillMoves(node), 2);
+    Step(0.5f);
+    EXPECT_EQ(node->LocalPosition(), (Vec3{}));
+    EXPECT_FLOAT_EQ(node->LocalScale().x, 1.5f);
+    EXPECT_TRUE(Tweens::IsTweening(node));
+}
+
 TEST_F(TweenTest, CompleteJumpsToEndAndCallsBackOnce) {
     int calls = 0;
     Tweens::MoveAnchoredY(node, -63, 0.5f).SetUpdate(true).OnComplete([&] { ++calls; });

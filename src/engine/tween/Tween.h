@@ -64,9 +64,12 @@ public:
     Node* Target() const { return alive_ ? target_ : nullptr; }
     float Duration() const { return static_cast<float>(duration_); }
     long long CompletedLoops() const { return loopsDone_; }
+    // Drives the local or anchored position (whole or one axis).
+    bool IsMove() const { return property_ <= Property::AnchoredY; }
 
 private:
     friend class Tweens;
+    // Moves come first: IsMove relies on the order.
     enum class Property : uint8_t {
         LocalPosition, LocalX, LocalY, LocalZ,
         Anchored, AnchoredX, AnchoredY,

@@ -113,7 +113,11 @@ void Tweens::Advance(float scaledDt, float unscaledDt) {
     Sweep();
 }
 
-int Tweens::Kill(Node* node, bool complete) {
+int Tweens::Kill(Node* node, bool complete) { return KillWhere(node, complete, false); }
+
+int Tweens::KillMoves(Node* node, bool complete) { return KillWhere(node, complete, true); }
+
+int Tweens::KillWhere(Node* node, bool complete, bool movesOnly) {
     Runner& r = R();
     if (!node || !r.live.count(node)) return 0;
     int stopped = 0;
@@ -122,7 +126,7 @@ int Tweens::Kill(Node* node, bool complete) {
         const size_t count = r.tweens.size();
         for (size_t i = 0; i < count && i < r.tweens.size(); ++i) {
             Tween* t = r.tweens[i].get();
-            if (!t->alive_ || t->target_ != node) continue;
+            if (!t->alive_ || t->target_ != node || (movesOnly && !t->IsMove())) continue;
             t->Kill(complete);
             ++stopped;
         }

@@ -66,6 +66,8 @@ public:
     // jumps each to its end and runs its OnComplete. Return how many were stopped.
     static int Kill(Node* node, bool complete = false);
     static int KillAll(bool complete = false);
+    // Only the node's position tweens (MoveLocal*, MoveAnchored*), e.g. when a drag takes over.
+    static int KillMoves(Node* node, bool complete = false);
     static int Complete(Node* node) { return Kill(node, true); }
     static bool IsTweening(const Node* node);
 
@@ -79,6 +81,7 @@ public:
 
 private:
     friend class Tween;
+    static int KillWhere(Node* node, bool complete, bool movesOnly);
     static Tween& Make(Node* node, Tween::Property property, Vec3 to, float duration, const char* what);
     static void Released(Node* target);
     static void DropNode(Node* node);
