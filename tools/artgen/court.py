@@ -165,12 +165,12 @@ def _king(s, suit, pal):
     s.path(f"M{cx - 1.8} 68.6Q{cx} 69.6 {cx + 1.8} 68.6", fill="none", stroke="#9d3a3a", stroke_width=0.7,
            stroke_linecap="round")
     # crown: a velvet cap inside five gold points
-    s.path(f"M{cx - 10} 49Q{cx - 11} 37 {cx} 35Q{cx + 11} 37 {cx + 10} 49Z", fill=pal["robe"])
-    pts = [(cx - 12, 50), (cx - 13, 35), (cx - 7.5, 42), (cx - 3.8, 31), (cx, 39), (cx + 3.8, 31),
-           (cx + 7.5, 42), (cx + 13, 35), (cx + 12, 50)]
+    s.path(f"M{cx - 10} 49Q{cx - 11} 38.5 {cx} 36.5Q{cx + 11} 38.5 {cx + 10} 49Z", fill=pal["robe"])
+    pts = [(cx - 12, 50), (cx - 13, 36.5), (cx - 7.5, 42.5), (cx - 3.8, 33), (cx, 39.5), (cx + 3.8, 33),
+           (cx + 7.5, 42.5), (cx + 13, 36.5), (cx + 12, 50)]
     s.path(poly(pts), fill=_gold(s), stroke=GOLD_DARK, stroke_width=0.6, stroke_linejoin="round")
-    _pearls(s, [(cx - 13, 34.3), (cx - 3.8, 30.2), (cx + 3.8, 30.2), (cx + 13, 34.3)], 1.2)
-    s.path(suit_path(suit, cx, 35, 6.5), fill=ink(suit), stroke=GOLD_LIGHT, stroke_width=0.4)
+    _pearls(s, [(cx - 13, 35.8), (cx - 3.8, 32.2), (cx + 3.8, 32.2), (cx + 13, 35.8)], 1.2)
+    s.path(suit_path(suit, cx, 36.5, 6.5), fill=ink(suit), stroke=GOLD_LIGHT, stroke_width=0.4)
     # band with jewels
     s.path(f"M{cx - 12.5} 46Q{cx} 44 {cx + 12.5} 46L{cx + 12} 51Q{cx} 49 {cx - 12} 51Z", fill=_gold(s),
            stroke=GOLD_DARK, stroke_width=0.6)
