@@ -1,6 +1,7 @@
 #include "engine/crypto/Base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -47,35 +48,44 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text, std::s
         Fail(error, "Base64 length is not a multiple of 4");
         return std::nullopt;
     }
+    if (text.empty()) return std::vector<uint8_t>();
     std::size_t pad = 0;
-    if (!text.empty() && text.back() == '=') pad = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-    std::vector<uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const std::size_t digits = last ? 4 - pad : 4;
-        uint32_t v = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const uint8_t c = static_cast<uint8_t>(text[i + k]);
-            if (k >= digits) {
-                v <<= 6; // under the padding; the '=' itself was counted above
-                continue;
-            }
-            const int8_t d = Table[c];
-            if (d < 0) {
-                Fail(error, c == '=' ? "Base64 padding in the middle" : "Base64 text holds a character outside the alphabet");
-                return std::nullopt;
-            }
-            v = (v << 6) | static_cast<uint32_t>(d);
-        }
-        if (digits < 4 && (v & (digits == 2 ? 0xFFFFu : 0xFFu)) != 0) {
-            Fail(error, "Base64 padding covers non-zero bits");
+    if (text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+    std::vector<uint8_t> out(text.size() / 4 * 3 - pad);
+    const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+    const std::size_t groups = text.size() / 4;
+    std::size_t o = 0;
+    for (std::size_t g = 0; g + 1 < groups; ++g, in += 4) {
+        const int a = Table[in[0]], b = Table[in[1]], c = Table[in[2]], d = Table[in[3]];
+        if ((a | b | c | d) < 0) {
+            Fail(error, std::memchr(in, '=', 4) ? "Base64 padding in the middle" : "Base64 text holds a character outside the alphabet");
             return std::nullopt;
         }
-        out.push_back(static_cast<uint8_t>(v >> 16));
-        if (digits >= 3) out.push_back(static_cast<uint8_t>(v >> 8));
-        if (digits == 4) out.push_back(static_cast<uint8_t>(v));
+        const uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
+        out[o++] = static_cast<uint8_t>(v >> 16);
+        out[o++] = static_cast<uint8_t>(v >> 8);
+        out[o++] = static_cast<uint8_t>(v);
     }
+    // The last group may end in padding, and the bits under it must be zero.
+    const std::size_t digits = 4 - pad;
+    uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        v <<= 6;
+        if (k >= digits) continue;
+        const int d = Table[in[k]];
+        if (d < 0) {
+            Fail(error, in[k] == '=' ? "Base64 padding in the middle" : "Base64 text holds a character outside the alphabet");
+            return std::nullopt;
+        }
+        v |= static_cast<uint32_t>(d);
+    }
+    if (digits < 4 && (v & (digits == 2 ? 0xFFFFu : 0xFFu)) != 0) {
+        Fail(error, "Base64 padding covers non-zero bits");
+        return std::nullopt;
+    }
+    out[o++] = static_cast<uint8_t>(v >> 16);
+    if (digits >= 3) out[o++] = static_cast<uint8_t>(v >> 8);
+    if (digits == 4) out[o++] = static_cast<uint8_t>(v);
     return out;
 }
 

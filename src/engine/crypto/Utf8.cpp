@@ -1,6 +1,7 @@
 #include "engine/crypto/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -34,10 +35,20 @@ std::size_t SequenceAt(std::string_view s, std::size_t i, std::size_t& bad) {
 
 bool Utf8::IsValid(std::string_view s) {
     std::size_t bad;
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = SequenceAt(s, i, bad);
-        if (!n) return false;
-        i += n;
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n;) {
+        // Stored records are nearly all ASCII: skip it eight bytes at a time.
+        while (i + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            if (w & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= n) break;
+        if (static_cast<uint8_t>(s[i]) < 0x80) { ++i; continue; }
+        const std::size_t len = SequenceAt(s, i, bad);
+        if (!len) return false;
+        i += len;
     }
     return true;
 }

@@ -1,0 +1,62 @@
+#include "data/GameData.h"
+
+#include "data/RecordStore.h"
+
+namespace {
+std::unique_ptr<GameData>& Shared() {
+    static std::unique_ptr<GameData> instance;
+    return instance;
+}
+}
+
+std::unique_ptr<GameData> GameData::LoadStored() {
+    auto loaded = RecordStore::Load<GameData>(PrefsKey);
+    if (!loaded) return nullptr;
+    auto data = std::make_unique<GameData>(std::move(*loaded));
+    if (!data->stepActions) data->stepActions = std::make_shared<std::vector<StepAction>>();
+    if (data->PokerCardsForRestartStringList && !data->PokerCardsForRestartStringList->empty()) {
+        auto deal = PokerCardsForRestart::SplitList(*data->PokerCardsForRestartStringList);
+        if (deal) data->PokerCardsListForRestart = std::move(*deal);
+        // The rest of the record is still good; without a readable deal order the
+        // next restart simply shuffles afresh.
+        else QuennUtilities::Debugger::Error("Stored {0} has an unreadable deal order; the deal cannot be replayed", PrefsKey);
+    }
+    return data;
+}
+
+std::unique_ptr<GameData> GameData::MakeFresh() {
+    auto data = std::make_unique<GameData>();
+    // Intial runs while both modes are still 0, hence score 0 and unlimited passes.
+    data->Intial();
+    data->scoreMode = 2;
+    data->cardMode = 1;
+    return data;
+}
+
+GameData& GameData::Instance() {
+    auto& instance = Shared();
+    if (!instance) instance = LoadStored();
+    if (!instance) instance = MakeFresh();
+    return *instance;
+}
+
+void GameData::ResetInstance() { Shared().reset(); }
+
+void GameData::Intial() {
+    state = GameState::LevelClear;
+    steps = 0;
+    IsContinue = false;
+    IsRestart = false;
+    if (scoreMode == 1 || scoreMode == 2) score = 0;
+    else if (scoreMode == 3) score = -52;
+    flipCardCount = -1;
+    if (scoreMode == 3 && cardMode == 3) flipCardCount = 3;
+    else if (scoreMode == 3 && cardMode == 1) flipCardCount = 1;
+    playTotalTime = 0;
+    playTimeShow = "00:00:00";
+}
+
+void GameData::Save() {
+    PokerCardsForRestartStringList = PokerCardsForRestart::JoinList(PokerCardsListForRestart);
+    RecordStore::Store(PrefsKey, *this);
+}
