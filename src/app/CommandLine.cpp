@@ -91,7 +91,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.hasDeal = true;
         } else {
-            r.error = "unknown option " + a;
+            r.error = (a.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + a;
             return r;
         }
     }

@@ -13,7 +13,7 @@
 namespace app {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 json Fail(std::string why) { return json{{"ok", false}, {"error", std::move(why)}}; }
 json Ok() { return json{{"ok", true}}; }
@@ -50,7 +50,7 @@ std::string HeadlessProtocol::Execute(const std::string& line) {
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-json HeadlessProtocol::Run(const std::string& line) {
+nlohmann::ordered_json HeadlessProtocol::Run(const std::string& line) {
     const auto w = Words(line);
     if (w.empty()) return Fail("empty command");
     const std::string& cmd = w[0];

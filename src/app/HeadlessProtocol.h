@@ -49,15 +49,15 @@ public:
     std::string Execute(const std::string& line);
 
     // Hooks filled in by the application for what only the game knows.
-    std::function<void(const engine::Node&, nlohmann::json&)> describeNode;
-    std::function<nlohmann::json()> describeResources;
-    std::function<bool(nlohmann::json&, std::string&)> describeState;
+    std::function<void(const engine::Node&, nlohmann::ordered_json&)> describeNode;
+    std::function<nlohmann::ordered_json()> describeResources;
+    std::function<bool(nlohmann::ordered_json&, std::string&)> describeState;
 
     // Steps of frames the protocol ran in total (for tests).
     long long FramesRun() const { return frames_; }
 
 private:
-    nlohmann::json Run(const std::string& line);
+    nlohmann::ordered_json Run(const std::string& line);
     HeadlessHost& host_;
     long long frames_ = 0;
 };

@@ -1,0 +1,136 @@
+#include "app/App.h"
+
+#include <iostream>
+
+#include "app/HeadlessSession.h"
+#include "card/effects/CardEffects.h"
+#include "diagnostics/Debugger.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/backend/sdl/SdlMixerDevice.h"
+#include "engine/backend/sdl/SdlWindowBackend.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/input/Input.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiComponents.h"
+#include "resources/AdaptiveHelper.h"
+#include "resources/CameraAspectScale.h"
+#include "resources/Config.h"
+#include "resources/ResourceDataBase.h"
+#include "resources/Rotate.h"
+
+namespace app {
+
+void App::RegisterComponents() {
+    engine::RegisterUiComponents();
+    engine::Audio::RegisterComponents();
+    RegisterCardEffects();
+    engine::ComponentRegistry::Register<engine::Camera>("Camera");
+    engine::ComponentRegistry::Register<AdaptiveHelper>("AdaptiveHelper");
+    engine::ComponentRegistry::Register<CameraAspectScale>("CameraAspectScale");
+    engine::ComponentRegistry::Register<Rotate>("Rotate");
+}
+
+bool App::Boot(const Options& o, std::string& error) {
+    engine::Log::SetMinimum(o.verbose ? engine::LogType::Info : engine::LogType::Warning);
+    QuennUtilities::Debugger::SetDevelopmentBuild(o.verbose);
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.dataDir, ec);
+        if (ec) {
+            error = "cannot use data folder " + o.dataDir + ": " + ec.message();
+            return false;
+        }
+        engine::DataFolder::Set(o.dataDir);
+    }
+    if (o.seed) engine::Random::InitState(*o.seed);
+    else engine::Random::SeedFromOs();
+    if (!o.server.empty()) Config::SetServerBaseUrl(o.server);
+
+    RegisterComponents();
+    engine::Image::spriteLookup = [](const std::string& folder, const std::string& name) {
+        return ResourceDataBase::SpriteGet(folder, name);
+    };
+    engine::Engine::Get().SetSceneLoader([](const std::string& name) { return engine::Templates::LoadScene(name); });
+    return true;
+}
+
+void App::StartScenes(const Options& o) {
+    auto& engine = engine::Engine::Get();
+    engine.RequestScene("Startup");
+    engine.FlushSceneLoad();
+    if (!o.scene.empty()) {
+        // The root asks for the home scene in its first frame; the development scene follows it.
+        engine.Step(0);
+        engine.RequestScene(o.scene);
+    }
+}
+
+void App::Shutdown() {
+    engine::Engine::Reset();
+    engine::Audio::Shutdown();
+}
+
+int App::RunWindow(const Options& o) {
+    std::string error;
+    if (!Boot(o, error)) {
+        std::cerr << "cardmere: " << error << "\n";
+        return 2;
+    }
+    engine::WindowSettings settings;
+    settings.width = o.width;
+    settings.height = o.height;
+    engine::SdlWindowBackend window(settings);
+    if (!window.Init()) return 1;
+    engine::Audio::SetDevice(std::make_unique<engine::SdlMixerDevice>());
+    StartScenes(o);
+    window.Run();
+    Shutdown();
+    return 0;
+}
+
+int App::RunHeadless(const Options& o, std::istream& in, std::ostream& out) {
+    std::string error;
+    if (!Boot(o, error)) {
+        std::cerr << "cardmere: " << error << "\n";
+        return 2;
+    }
+    HeadlessSession session(o);
+    session.Start();
+    std::string line;
+    while (!session.QuitRequested() && std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        out << session.Execute(line) << "\n";
+        out.flush();
+    }
+    session.End();
+    Shutdown();
+    return 0;
+}
+
+int App::RunScreenshot(const Options& o) {
+    std::string error;
+    if (!Boot(o, error)) {
+        std::cerr << "cardmere: " << error << "\n";
+        return 2;
+    }
+    HeadlessSession session(o);
+    session.Start();
+    session.Execute("step 1");
+    const std::string answer = session.Execute("screenshot " + o.screenshot);
+    session.End();
+    Shutdown();
+    if (answer.find("\"ok\":true") == std::string::npos) {
+        std::cerr << "cardmere: " << answer << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,38 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "cardmere: %s\n%s", parsed.error.c_str(), app::UsageText());
+        return 2;
+    }
+    const app::Options& o = parsed.options;
+    if (o.showHelp) { std::fputs(app::UsageText(), stdout); return 0; }
+    if (o.showVersion) { std::puts("Cardmere Classic 1.0.0"); return 0; }
+    try {
+        if (!o.screenshot.empty()) return app::App::RunScreenshot(o);
+        if (o.headless) {
+            if (!o.script.empty()) {
+                std::ifstream script(o.script);
+                if (!script) {
+                    std::fprintf(stderr, "cardmere: cannot read script %s\n", o.script.c_str());
+                    return 2;
+                }
+                return app::App::RunHeadless(o, script, std::cout);
+            }
+            return app::App::RunHeadless(o, std::cin, std::cout);
+        }
+        return app::App::RunWindow(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cardmere: %s\n", e.what());
+        return 1;
+    }
+}
