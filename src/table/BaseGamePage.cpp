@@ -1,0 +1,3 @@
+#include "table/BaseGamePage.h"
+
+void BaseGamePage::Show(bool display) { PageBase::Show(display); }

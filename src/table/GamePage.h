@@ -1,0 +1,239 @@
+#pragma once
+// The game page: the table of one game. It owns the piles, deals, applies the rules of
+// play to the presses, drags and taps the cards and slots report, keeps the score, the
+// move counter and the clock, and decides win and loss. One page per play scene.
+//
+// Index of the implementation files:
+//   GamePage.cpp          creation, start-up wiring, Show, game set-up, frame update,
+//                         dialogs and sounds, the card table interface
+//   GamePageDeal.cpp      making, shuffling, restarting and dealing the cards
+//   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up
+//   GamePageStock.cpp     drawing, recycling, the waste's fan, pressable cards
+//   GamePageCounters.cpp  score, clock text, win and loss
+//   GamePageAssist.cpp    automatic collection, hints, undo, saved game (the hooks that
+//                         the next part of the table fills)
+//
+// Pile codes (used by every card's CardColumn and by the journal):
+//   -2 stock (washedCardsList)   -1 waste (OpenCardsList)
+//   0..6 columns (DealCardsTotalList[code])   7..10 foundations (CollectionCardsTotalList[code - 7])
+// Every list runs from the bottom card (index 0) to the top card. All card containers lie
+// at the origin of the middle area with unit scale, so a card's local position means the
+// same place in each of them (design units, y up).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "card/object/CardTable.h"
+#include "engine/core/Math.h"
+#include "engine/time/Routine.h"
+#include "journal/StepAction.h"
+#include "table/BaseGamePage.h"
+#include "table/model/GameState.h"
+#include "table/model/PokerCardsForRestart.h"
+
+namespace engine {
+class AudioSource;
+class Node;
+class Text;
+}
+class PokerCard;
+class ScaleEff;
+
+class GamePage : public BaseGamePage, public CardTable {
+public:
+    // The page of the current play scene (null when there is none).
+    static inline GamePage* Instance = nullptr;
+    // True while the game screen is shown; the application's save stores the table only then.
+    static inline bool IsGamePageShow = false;
+
+    // --- layout values (local positions in the shared card frame) ----------------------------
+    engine::Vec3 initialCardsPosition{-312, -80, 0};  // the stock
+    engine::Vec3 dealCardsPosition{-163, 49, 0};      // bottom card of column 0 (slot 0 once wired)
+    float dealcardAreaIntervalX = 86;                 // between columns
+    float dealCardTime = 1.9f;                        // deal timer; the deal's length once it starts
+    float OpenCardLocalPositionY = 50;                // the waste row
+
+    static constexpr float FaceUpSpacing = 22;     // face-up card to the card on it
+    static constexpr float FaceDownSpacing = 6;    // face-down card to the card on it
+    static constexpr float TableLine = 100;        // drops at or below aim at the columns
+    static constexpr float PickUpScale = 1.19f;    // held cards, width and height
+    static constexpr float CollectFaceScale = 0.75f;
+    static constexpr int LiftDepth = 500;          // added to a card's depth while it flies
+    static constexpr float MoveTime = 0.1f;        // flights onto piles
+    static constexpr float WinWait = 1.5f;         // game seconds from the last card to "WinPop"
+    static constexpr float DisableRecycleWait = 0.5f;  // real seconds before the recycle button hides
+    static constexpr const char* KingOnlyText = "Only the king card can be moved to the empty pile.";
+
+    // --- piles ------------------------------------------------------------------------------
+    std::vector<PokerCard*> initialCardsList;                  // fresh cards before the shuffle
+    std::vector<PokerCard*> washedCardsList;                   // stock, face down
+    std::vector<PokerCard*> OpenCardsList;                     // waste, face up
+    std::vector<std::vector<PokerCard*>> DealCardsTotalList;   // 7 columns
+    std::vector<std::vector<PokerCard*>> CollectionCardsTotalList;  // 4 foundations
+    std::vector<PokerCard*> SelectedCardsList;                 // held, deepest first
+    std::vector<PokerCard*> checkedCardsList;                  // raised by the hint on show
+    // The undo journal, oldest first; shared with GameData when the game is saved.
+    std::shared_ptr<std::vector<StepAction>> StepActions = std::make_shared<std::vector<StepAction>>();
+
+    // The card pressed last (set by the card itself).
+    int SelectedCardColumn = -2;
+    int SelectedCardIndex = -1;
+    engine::Node* SelectedCardTransform = nullptr;
+
+    // --- counters ----------------------------------------------------------------------------
+    int score = 0;             // mirrored in GameData.score
+    double clockTime = 0;      // seconds played, mirrored in GameData.playTotalTime
+
+    // --- assists (filled by the collection, hint and undo code) -------------------------------
+    bool haveCanMoveCards = false;
+    bool tagForCheckCollection = false;
+    float checkCollectionDelay = 0.1f;
+    std::vector<PokerCardsForRestart> PokerCardsForRestartForCheckAuto;
+    float popStepTime = 0.15f;  // undo cool-down
+
+    // --- nodes of the layout ------------------------------------------------------------------
+    engine::Node* bg = nullptr;
+    engine::Node* MiddleUI = nullptr;
+    engine::Node* washTransform = nullptr;
+    engine::Node* openTransform = nullptr;
+    engine::Node* dealcardTransform = nullptr;
+    engine::Node* selectTransform = nullptr;
+    engine::Node* checkTransform = nullptr;
+    std::vector<engine::Node*> DealAreaTransforms;   // "deal{0}storeage"
+    std::vector<engine::Node*> CollecTransforms;     // "collect{0}"
+    std::vector<engine::Node*> CollectPositions;     // "cardCollection_{0}": foundation slots
+    std::vector<engine::Node*> CardDealPositions;    // "carddealPosition_{0}": column slots
+    std::vector<ScaleEff*> CollectAreaEffs;
+    std::vector<ScaleEff*> CardAreaEffs;
+    engine::Text* stepText = nullptr;
+    engine::Text* scoreText = nullptr;
+    engine::Text* timeText = nullptr;
+    engine::Node* btnResetBackCards = nullptr;
+    ScaleEff* btnResetBackCardsEff = nullptr;
+    engine::Node* unenableSpritebg = nullptr;
+    engine::Node* btnPopStep = nullptr;
+    engine::Node* btnHint = nullptr;
+    engine::Node* btnAutoComplete = nullptr;
+    engine::Node* maskForDealCard = nullptr;
+    engine::Node* maskForCheck = nullptr;
+    engine::AudioSource* ResetCardAudio = nullptr;
+
+    // --- life -------------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Show(bool dispaly) override;
+    // Back to the table from a dialog: node active, IsGamePageShow, banner off.
+    void SetActive();
+    void IntialGame() override;
+    void OnPauseRelease(engine::Node* go) override;
+    bool OnBackKeyPressed(const std::string& key);
+    void GameUpdate() override;
+
+    // --- dealing ------------------------------------------------------------------------------
+    void InitCards();
+    void InitialCards();
+    void WashCards();
+    void InitialRestartCards();
+    void DealCards();
+    void ClearLists();
+    // The restart set-up: replays GameData's deal record (a full deck) or shuffles afresh.
+    void RestartCards();
+
+    // --- selecting and moving -------------------------------------------------------------
+    void OnPlayerSelected(PokerCard* thispokercard);
+    void OnPlayerRelease(PokerCard* thispokercard);
+    void OnPlayerRelease(int cardColumn, int toColumn, bool reselect, bool click);
+    void OnBgClick(engine::Vec2 localPos);
+    void OnCardAreaRelease(int index);
+    void OnCollectAreaRelease(int index);
+    void CancelSelectCardList(bool quick);
+    void RefreshSelected();
+    static bool CheckCardsSuit(const PokerCard& cardOne, const PokerCard& cardTwo);
+    bool CardsFromSelectedToPlayPool(int index, bool click, bool quickBackSite);
+    bool CardsFromSelectedToCollections(int toColumn);
+    void BackToTheOriginalColumn(bool quickSite);
+    void CheckLastCard();
+    engine::Vec3 EndPositionGet(int collectIndex) const;
+    void RefreshCollectionListsCollider(int column);
+
+    // --- stock and waste ------------------------------------------------------------------
+    void ClickCardBackToOpen(PokerCard* pcard);
+    void OnResetBackCardsRelease();
+    void ResetOpenToBack();
+    void ResetOpenToBackDelay();
+    void SetOpenCardDisable();
+    void ResetOpenlistCardsPosition();
+    void RefreshOpenListCollider();
+    void RefreshWashedCardListCollider();
+
+    // --- score, clock, win and loss ---------------------------------------------------------
+    void ScoreChange(int _score);
+    void CaculateTime(double totalTime);
+    // "hh:mm:ss", each part at least two digits.
+    static std::string ClockText(double totalTime);
+    bool CheckIsWin();
+    void Lose();
+    void Wait(float waitTime);
+
+    // --- automatic collection, hints, undo, saved game (filled by the next part) ------------
+    void OnBgDoubleClick();
+    void OnAutoCompleteRelease();
+    void CheckCollectCard(int column);
+    void CheckCanAutoCollect();
+    void OnHintRelease();
+    void Hint();
+    void OperateHint(bool showHint);
+    bool CheckCardCanMove(PokerCard* tempCard);
+    void CheckEffectSetFalse();
+    void OnPopStepRelease();
+    void GameDataSave();
+    void GameDataGet();
+
+    // --- the card table -------------------------------------------------------------------
+    engine::Node* PileTransform(int code) const override;
+    engine::Node* SelectTransform() const override { return selectTransform; }
+    const std::vector<PokerCard*>& SelectedCards() const override { return SelectedCardsList; }
+    void SetPressedCard(PokerCard& card) override;
+
+    // --- helpers shared by the rules ----------------------------------------------------------
+    // The list of a pile code, or null for a code that names no pile.
+    std::vector<PokerCard*>* PileOf(int code);
+    const std::vector<PokerCard*>* PileOf(int code) const;
+    // The game's state, as GameData holds it.
+    static GameState State();
+    // Place of the bottom card of column c.
+    engine::Vec3 ColumnBase(int c) const;
+    // Appends a record to the journal, counts the move and shows the counter.
+    void RecordStep(const StepAction& step);
+    void ShowSteps();
+    void ShowScore();
+    // Opens a dialog from its template ("WinPop", "GameOverPop", "PausePop").
+    void OpenDialog(const std::string& name);
+    void PlaySound(const std::string& name);
+    void SetMaskForDealCard(bool on);
+    bool IsDealMaskOn() const;
+    bool IsHintMaskOn() const;
+    // Anchored height of the auto-complete button (63 in view, -63 out of view).
+    float AutoCompleteHeight() const;
+
+    // Every dialog the page asked for, in order (tests and the headless state).
+    std::vector<std::string> RequestedDialogs;
+    // The number of win waits started (each opens "WinPop" when it ends).
+    int WinWaitsStarted = 0;
+
+private:
+    PokerCard* MakeCard(Suit suit, int number, engine::Node* parent);
+    void ConnectCard(PokerCard& card);
+    void WireNodes();
+    void TurnUp(PokerCard& card);
+    void SendBackTo(std::vector<PokerCard*>& pile, int code, bool quickSite);
+    void SlideAutoComplete(float height);
+    engine::Routine WaitRoutine(float waitTime);
+    engine::Routine SetOpenCardDisableRoutine();
+
+    bool backKeyRegistered_ = false;
+    // Cards whose turn-up has started but not finished: a second check must leave them alone.
+    std::vector<PokerCard*> turning_;
+};
