@@ -67,10 +67,11 @@ public:
     // RescindDelegate on Init, when there is one.
     static void Rescind(const std::string& key);
 
-    // Whether a full-screen ad covers the screen. Wired to the ad controller by
-    // RegisterScreenComponents; tests may replace it.
+    // Whether a full-screen ad covers the screen; empty means ask ADController. Tests
+    // may set it.
     static inline std::function<bool()> IsFullScreenAdVisible;
-    // Receives the key while a full-screen ad is visible (the controller's refresh with id 10).
+    // Gets the key while a full-screen ad is visible; empty means
+    // ADController::Init->RefreshFullAd(FullScreenBackKeyId).
     static inline std::function<void()> ForwardToFullScreenAd;
     static constexpr int FullScreenBackKeyId = 10;
 
