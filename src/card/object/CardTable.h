@@ -21,6 +21,10 @@ public:
     virtual const std::vector<PokerCard*>& SelectedCards() const = 0;
     // A card in play was pressed: remember it as the pressed card.
     virtual void SetPressedCard(PokerCard& card) = 0;
+    // Where a card landing in its pile's container belongs among the container's
+    // children, so that a late landing never covers a card laid on it meanwhile;
+    // -1: last (topmost).
+    virtual int PlaceInContainer(const PokerCard& /*card*/) const { return -1; }
 
     // The table the cards of the current scene lie on (null when there is none).
     static CardTable* Current() { return current_; }
