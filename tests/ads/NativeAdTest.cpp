@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AdsTestSupport.h"
+#include "ads/AdComponents.h"
 #include "ads/AdmobNativeAdManager.h"
 #include "ads/AdmobNativeItem.h"
 #include "engine/core/Template.h"
@@ -37,7 +38,7 @@ struct NativeTest : AdsTest {
     // A quit-panel-like layout; element rectangles deliberately not the touch sizes.
     void CreatePanel() {
         engine::RegisterUiComponents();
-        engine::ComponentRegistry::Register<AdmobNativeItem>("AdmobNativeItem");
+        RegisterAdComponents();
         auto rect = [](nlohmann::json size, nlohmann::json pos = {0, 0}) {
             return nlohmann::json{{"size", size}, {"pos", pos}};
         };

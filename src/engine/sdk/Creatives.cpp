@@ -75,7 +75,7 @@ void SetText(Node* n, const std::string& text) {
     if (auto* t = n->GetComponent<Text>()) t->text = text;
 }
 
-constexpr Color kScrim{0.08f, 0.09f, 0.12f, 0.96f};
+constexpr Color kScrim{0.08f, 0.09f, 0.12f, 1};
 constexpr Color kControl{0.25f, 0.27f, 0.32f, 1};
 constexpr Color kAccent{0.2f, 0.55f, 0.95f, 1};
 
@@ -98,9 +98,11 @@ Node* MakeBanner(Node& overlay, AdSize size, AdPosition position) {
     }
     Node* strip = full ? Child(overlay, "Banner", {0, ay}, {1, ay}, {0.5f, ay}, {0, size.height}, {0, 0})
                        : Child(overlay, "Banner", {ax, ay}, {ax, ay}, {ax, ay}, {size.width, size.height}, {0, 0});
+    // Below any full-screen creative that is up.
+    strip->SetAsFirstSibling();
     Block(*strip, {0.15f, 0.16f, 0.2f, 1});
     Badge(*strip);
-    Label(*strip, "headline", "Test Ad banner - nice job!", 22, {0.5f, 0.5f}, {480, size.height}, {0, 0});
+    Label(*strip, "headline", "This is a test banner.", 22, {0.5f, 0.5f}, {480, size.height}, {0, 0});
     return strip;
 }
 

@@ -74,7 +74,7 @@ bool StandInSettings::Apply(std::string_view text) {
             ok = false;
         }
         if (!ok) {
-            Log::Warning("test ads: ignoring the ad settings, bad entry \"" + std::string(pair) + "\"");
+            Log::Warning("test ads: ignoring the ad settings, bad entry \"" + std::string(pair.substr(0, 60)) + "\"");
             return false;
         }
     }
