@@ -53,7 +53,10 @@ void AdManager::RequestBanner(AdProviderName provider, sdk::AdPosition position)
             _currentBanner->Show();
             return;
         }
+        // The new banner starts again at "requested".
         DropBanner();
+        _bannerLoaded = false;
+        _bannerShown = false;
     }
     lastPos = position;
     // A settings record without an AdMob entry is refused like another provider,

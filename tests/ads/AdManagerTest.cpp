@@ -128,8 +128,10 @@ TEST_F(AdManagerTest, BannerFailureAndRefusedProviders) {
     EXPECT_EQ(m.CurrentBanner()->LoadRequests(), 1);
 
     log->Clear();
+    auto old = m.CurrentBanner();
     m.RequestBanner(AdProviderName::Facebook, AdPosition::Top);
     EXPECT_EQ(m.CurrentBanner(), nullptr);
+    EXPECT_TRUE(old->IsDestroyed());  // another position drops the old banner
     m.RequestFullscreen(AdProviderName::Vungle, false);
     EXPECT_EQ(m.CurrentFullscreen(), nullptr);
     EXPECT_EQ(AdLines(), (Lines{"AdManager doesn't support Facebook banner or AdSettings error.",
