@@ -6,7 +6,6 @@
 #include "data/PlayerData.h"
 #include "data/RecordStore.h"
 #include "engine/core/Log.h"
-#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
 

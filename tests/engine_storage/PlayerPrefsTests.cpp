@@ -42,6 +42,7 @@ TEST(PlayerPrefs, ValuesSurviveARestartOnlyAfterSave) {
     PlayerPrefs::SetInt("min", INT32_MIN);
     PlayerPrefs::SetString("GameData", std::string(200000, 'Q'));
     PlayerPrefs::SetString("odd key \"\\\n", "caf\xC3\xA9 \xF0\x9F\x83\x81");
+    PlayerPrefs::SetString("controls", std::string("tab\t cr\r nul\0 bell\x07 quote\" end", 30));
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_FALSE(std::filesystem::exists(engine::AtomicFile::TempPathFor(folder.Prefs())));
     PlayerPrefs::Reload();
@@ -49,6 +50,7 @@ TEST(PlayerPrefs, ValuesSurviveARestartOnlyAfterSave) {
     EXPECT_EQ(PlayerPrefs::GetInt("min"), INT32_MIN);
     EXPECT_EQ(PlayerPrefs::GetString("GameData").size(), 200000u);
     EXPECT_EQ(PlayerPrefs::GetString("odd key \"\\\n"), "caf\xC3\xA9 \xF0\x9F\x83\x81");
+    EXPECT_EQ(PlayerPrefs::GetString("controls"), std::string("tab\t cr\r nul\0 bell\x07 quote\" end", 30));
 }
 
 TEST(PlayerPrefs, InvalidUtf8IsReplacedOnTheWayIn) {

@@ -6,6 +6,8 @@
 #include "engine/storage/DataFolder.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -64,6 +66,81 @@ bool Parse(const std::vector<uint8_t>& bytes, std::map<std::string, Value, std::
         }
     }
     return true;
+}
+
+// Written by hand rather than through a json object: the stored records are large
+// texts, and copying and escaping them char by char made the flush slow. Texts are
+// valid UTF-8 (SetString makes sure), so only quotes, backslashes and control
+// characters need escaping.
+void AppendJsonString(std::string& out, std::string_view text) {
+    out.push_back('"');
+    std::size_t run = 0;
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const auto needsEscape = [&](uint64_t w) {
+        const uint64_t quote = w ^ (ones * '"'), slash = w ^ (ones * '\\');
+        const uint64_t control = (w - ones * 0x20) & ~w & highs;
+        return (control | ((quote - ones) & ~quote & highs) | ((slash - ones) & ~slash & highs)) != 0;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // Eight plain characters at a time (the values are mostly Base64).
+        while (i + 8 <= text.size()) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            if (needsEscape(w)) break;
+            i += 8;
+        }
+        if (i >= text.size()) break;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.substr(run, i - run));
+        run = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default: {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        }
+        }
+    }
+    out.append(text.substr(run));
+    out.push_back('"');
+}
+
+std::string Serialize(const std::map<std::string, Value, std::less<>>& values) {
+    std::size_t size = 128;
+    for (const auto& [key, value] : values) size += key.size() + 16 + (std::holds_alternative<std::string>(value) ? std::get<std::string>(value).size() : 0);
+    std::string out;
+    out.reserve(size);
+    out += "{\n\t\"format\": \"";
+    out += FormatName;
+    out += "\",\n\t\"version\": " + std::to_string(FormatVersion) + ",\n\t\"ints\": {";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            out += first ? "\n\t\t" : ",\n\t\t";
+            first = false;
+            AppendJsonString(out, key);
+            out += ": " + std::to_string(*i);
+        }
+    }
+    out += first ? "},\n\t\"strings\": {" : "\n\t},\n\t\"strings\": {";
+    first = true;
+    for (const auto& [key, value] : values) {
+        if (const std::string* text = std::get_if<std::string>(&value)) {
+            out += first ? "\n\t\t" : ",\n\t\t";
+            first = false;
+            AppendJsonString(out, key);
+            out += ": ";
+            AppendJsonString(out, *text);
+        }
+    }
+    out += first ? "}\n}\n" : "\n\t}\n}\n";
+    return out;
 }
 
 void LoadFromDisk(State& s) {
@@ -148,14 +225,7 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     State& s = Loaded();
     if (!s.dirty) return true;
-    nlohmann::json ints = nlohmann::json::object(), strings = nlohmann::json::object();
-    for (const auto& [key, value] : s.values) {
-        if (auto* i = std::get_if<int>(&value)) ints[key] = *i;
-        else strings[key] = std::get<std::string>(value);
-    }
-    nlohmann::json doc = {{"format", FormatName}, {"version", FormatVersion}, {"ints", std::move(ints)},
-                          {"strings", std::move(strings)}};
-    const std::string text = doc.dump(1, '\t') + "\n";
+    const std::string text = Serialize(s.values);
     std::string error;
     if (!AtomicFile::Write(FilePath(), std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
                            &error)) {
