@@ -1,4 +1,5 @@
 #include "diagnostics/Debugger.h"
+#include "diagnostics/DebuggerScreen.h"
 
 #include "engine/core/Log.h"
 #include "engine/crypto/InvariantText.h"
@@ -177,16 +178,31 @@ std::string CompositeFormat(std::string_view f, std::span<const FormatArg> args,
 }
 
 void Debugger::Log(LogLevel level, std::string_view message, std::initializer_list<FormatArg> args) {
-    if (level == LogLevel::Debug && !development) return;
+    const bool screen = DebuggerScreen::Instance() != nullptr;
+    if (level == LogLevel::Debug && !development && !screen) return;
     std::string line(Prefix);
     if (args.size() == 0) line += message;
     else line += CompositeFormat(message, std::span<const FormatArg>(args.begin(), args.size()));
+    if (screen) {
+        DebuggerScreen::Instance()->Enqueue({line, level});
+        return;
+    }
     switch (level) {
     case LogLevel::Debug: engine::Log::Info(line); break;
     case LogLevel::Warn: engine::Log::Warning(line); break;
     case LogLevel::Error: engine::Log::Error(line); break;
     }
 }
+
+namespace {
+engine::Color g_colors[3] = {engine::Color::White(), {1.0f, 0.77f, 0.25f, 1}, {1, 0, 0, 1}};
+}
+
+void Debugger::EnableScreenOutput() { DebuggerScreen::Enable(); }
+void Debugger::DisableScreenOutput() { DebuggerScreen::Disable(); }
+bool Debugger::ScreenOutputEnabled() { return DebuggerScreen::Instance() != nullptr; }
+void Debugger::SetColor(LogLevel level, engine::Color color) { g_colors[static_cast<int>(level)] = color; }
+engine::Color Debugger::GetColor(LogLevel level) { return g_colors[static_cast<int>(level)]; }
 
 void Debugger::SetDevelopmentBuild(bool value) { development = value; }
 bool Debugger::IsDevelopmentBuild() { return development; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 // The maker's logger. Every line is "#### " followed by the message; with
 // arguments the message is a composite format ("{0}", "{1,6}", "{0:F2}", "{{").
 //
@@ -83,6 +84,14 @@ public:
 
     // With no arguments the message is written as it is, braces included.
     static void Log(LogLevel level, std::string_view message, std::initializer_list<FormatArg> args = {});
+
+    // On-screen output: while enabled, lines are queued for the log panel instead of
+    // the platform log. The game never enables it.
+    static void EnableScreenOutput();
+    static void DisableScreenOutput();
+    static bool ScreenOutputEnabled();
+    static void SetColor(LogLevel level, engine::Color color);
+    static engine::Color GetColor(LogLevel level);
 
     static void SetDevelopmentBuild(bool development);
     static bool IsDevelopmentBuild();

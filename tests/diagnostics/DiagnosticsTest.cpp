@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/DebugStreamer.h"
+#include "diagnostics/Debugger.h"
+#include "diagnostics/DebuggerScreen.h"
+#include "engine/core/Log.h"
 #include "diagnostics/FpsShow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -59,6 +62,37 @@ TEST_F(DiagnosticsTest, StreamerKeepsNewestLinesFirst) {
     s.SetEnabled(false);
     Engine::Get().Step(0.016f);
     EXPECT_EQ(Engine::Get().Find("Debug Streamer"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DiagnosticsTest, ScreenOutputQueuesLinesInsteadOfTheLog) {
+    using QuennUtilities::Debugger;
+    using QuennUtilities::DebuggerScreen;
+    LogCapture log;
+    Debugger::EnableScreenOutput();
+    Debugger::Warn("first {0}", 1);
+    Debugger::Error("second");
+    EXPECT_EQ(log.Lines().size(), 0u);
+    Engine::Get().Step(0.016f);  // one line a frame
+    Node* output = Engine::Get().Find("DebugLogPanel/Output");
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->ChildCount(), 1);
+    EXPECT_EQ(output->GetChild(0)->GetComponent<Text>()->text, "#### first 1");
+    EXPECT_EQ(output->GetChild(0)->GetComponent<Text>()->color, Debugger::GetColor(Debugger::LogLevel::Warn));
+    Engine::Get().Step(0.016f);
+    EXPECT_EQ(output->ChildCount(), 2);
+    // Enough lines push the column up so the newest stay in view.
+    for (int i = 0; i < 40; ++i) Debugger::Error("more");
+    for (int i = 0; i < 40; ++i) Engine::Get().Step(0.016f);
+    EXPECT_GT(output->AnchoredPosition().y, 0);
+    Debugger::DisableScreenOutput();
+    Engine::Get().Step(0.016f);
+    EXPECT_EQ(Engine::Get().Find("DebugLogPanel"), nullptr);
+    Debugger::Warn("back to the log");
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
 }
 
 } // namespace
