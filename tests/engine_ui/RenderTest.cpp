@@ -171,11 +171,10 @@ TEST_F(RenderTest, ScaledSpritesGetTheirOwnRasterStep) {
     pic->SetLocalScale({2, 2, 1});
     Shoot(hb, "b.png");
     EXPECT_EQ(hb.CachedSpriteTextures(), 2);
-    pic->SetLocalScale({1.02f, 1.02f, 1});  // within the same step as 1
+    pic->SetLocalScale({1, 1, 1});  // back: the first texture again
     Shoot(hb, "c.png");
     EXPECT_EQ(hb.CachedSpriteTextures(), 2);
     // A turn about y narrows the card but keeps its height, and its texture.
-    pic->SetLocalScale({1, 1, 1});
     pic->SetLocalEulerAngles({0, 80, 0});
     Shoot(hb, "d.png");
     EXPECT_EQ(hb.CachedSpriteTextures(), 2);

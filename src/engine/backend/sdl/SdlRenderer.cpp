@@ -45,15 +45,18 @@ SDL_FPoint ToPixels(Vec2 design) {
     return {p.x, static_cast<float>(Screen::height) - p.y};
 }
 
-int StepOf(float pixelsPerUnit) {
+constexpr float kFineSteps = 64;  // per pixel per unit: exact to the eye, stable under jitter
+
+int OctaveStep(float pixelsPerUnit) {
     return static_cast<int>(std::ceil(std::log2(pixelsPerUnit) * kStepsPerOctave - 1e-3f));
 }
-
-float StepScale(int step) { return std::exp2(static_cast<float>(step) / kStepsPerOctave); }
+float OctaveScale(int step) { return std::exp2(static_cast<float>(step) / kStepsPerOctave); }
 
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     ttfReady_ = TTF_Init() == 0;  // counted: each init has its quit
     if (!ttfReady_) Log::Error(std::string("text rendering unavailable: ") + TTF_GetError());
 }
@@ -70,7 +73,13 @@ void SdlRenderer::SetFontFiles(std::string regular, std::string bold) {
     BoldFont() = std::move(bold);
 }
 
-float SdlRenderer::ScaleStep(float pixelsPerUnit) { return StepScale(StepOf(pixelsPerUnit)); }
+int SdlRenderer::StepOf(float pixelsPerUnit) const {
+    if (software_) return static_cast<int>(std::max(1L, std::lround(pixelsPerUnit * kFineSteps)));
+    return OctaveStep(pixelsPerUnit);
+}
+float SdlRenderer::StepScale(int step) const {
+    return software_ ? static_cast<float>(step) / kFineSteps : OctaveScale(step);
+}
 
 int SdlRenderer::SpriteTextureCount() const {
     int n = 0;
@@ -131,30 +140,44 @@ void SdlRenderer::Evict() {
 
 // --- geometry -----------------------------------------------------------------------
 
-void SdlRenderer::Geometry(SDL_Texture* tex, const Affine& world, Vec2 min, Vec2 size, Color color, bool snap) {
+void SdlRenderer::Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 size, Color color) {
     const Vec2 corners[4] = {{min.x, min.y}, {min.x + size.x, min.y}, {min.x + size.x, min.y + size.y},
                              {min.x, min.y + size.y}};
     // Texture rows run top to bottom; local y runs up.
     const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    if (std::fabs(world.b) < 1e-5f && std::fabs(world.c) < 1e-5f) {
+        // Upright: a rectangle copy, many times faster than triangles in software.
+        const SDL_FPoint p0 = ToPixels(world.Apply(corners[3]));  // local top-left
+        const SDL_FPoint p1 = ToPixels(world.Apply(corners[1]));  // local bottom-right
+        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        if (tex && std::fabs(dst.w - tex->w) <= std::max(1.0f, 0.01f * tex->w) &&
+            std::fabs(dst.h - tex->h) <= std::max(1.0f, 0.01f * tex->h)) {
+            // Within a pixel of its texture's size: land on whole pixels, texel for pixel.
+            // Crisp, and in software a plain blit rather than a resampling one.
+            dst = {std::round(dst.x + (dst.w - tex->w) * 0.5f), std::round(dst.y + (dst.h - tex->h) * 0.5f),
+                   static_cast<float>(tex->w), static_cast<float>(tex->h)};
+        }
+        if (!tex) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        const int flip = (p1.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p1.y < p0.y ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(tex->tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex->tex, c.a);
+        SDL_RenderCopyExF(renderer_, tex->tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {ToPixels(world.Apply(corners[i])), c, uv[i]};
-    if (snap && std::fabs(world.b) < 1e-5f && std::fabs(world.c) < 1e-5f) {
-        // Upright text lands on whole pixels, so its texels map one to one.
-        const float dx = std::round(v[3].position.x) - v[3].position.x;
-        const float dy = std::round(v[3].position.y) - v[3].position.y;
-        for (auto& p : v) {
-            p.position.x += dx;
-            p.position.y += dy;
-        }
-    }
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+    SDL_RenderGeometry(renderer_, tex ? tex->tex : nullptr, v, 4, idx, 6);
 }
 
 void SdlRenderer::DrawQuad(const Affine& world, Vec2 rectMin, Vec2 rectSize, Color color) {
     if (color.a <= 0) return;
-    Geometry(nullptr, world, rectMin, rectSize, color, false);
+    Geometry(nullptr, world, rectMin, rectSize, color);
 }
 
 // --- sprites --------------------------------------------------------------------------
@@ -214,7 +237,7 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const Affine& world, Vec2 rec
     if (native.x > 0 && native.y > 0)
         stretch = std::max(std::fabs(rectSize.x) / native.x, std::fabs(rectSize.y) / native.y);
     if (!(stretch > 0)) return;
-    if (const Tex* t = SpriteTexture(sprite, s * stretch)) Geometry(t->tex, world, rectMin, rectSize, color, false);
+    if (const Tex* t = SpriteTexture(sprite, s * stretch)) Geometry(t, world, rectMin, rectSize, color);
 }
 
 // --- text -------------------------------------------------------------------------------
@@ -396,7 +419,7 @@ void SdlRenderer::DrawText(const std::vector<TextRun>& runs, const TextStyle& st
     Vec2 min;
     min.x = h == 0 ? rectMin.x : h == 1 ? rectMin.x + (rectSize.x - size.x) * 0.5f : rectMin.x + rectSize.x - size.x;
     min.y = v == 0 ? rectMin.y + rectSize.y - size.y : v == 1 ? rectMin.y + (rectSize.y - size.y) * 0.5f : rectMin.y;
-    Geometry(tt.t.tex, world, min, size, style.color, true);
+    Geometry(&tt.t, world, min, size, style.color);
 }
 
 } // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 // Draws the scene on an SDL_Renderer: a window's or an offscreen software one.
 //
-// Sprites: SVGs are rasterised at the pixel scale they are drawn at, rounded up to a
-// step of 2^(1/8), and kept per sprite and per step; PNGs are loaded once at their own
-// size. A window resize simply asks for new steps; textures unused for a few seconds
-// are dropped.
+// Sprites: SVGs are rasterised at the pixel scale they are drawn at and kept per sprite
+// and per scale step: on a GPU the step is 2^(1/8) rounded up (the GPU resamples
+// smoothly); in software it is exact to 1/64 pixel per unit, so that an upright sprite
+// is a plain 1:1 blit. PNGs are loaded once at their own size. A window resize simply
+// asks for new steps; textures unused for a few seconds are dropped. Upright pictures
+// within a pixel of their texture's size are drawn on whole pixels.
 // Text: each distinct block (runs, style, pixel scale, wrap width) is rasterised once
 // in white at the exact pixel scale and tinted when drawn, so a colour change costs
 // nothing and a text change makes a new texture.
@@ -43,8 +45,7 @@ public:
     // Cache figures, for tests and the diagnostics overlay.
     int SpriteTextureCount() const;
     int TextTextureCount() const { return static_cast<int>(texts_.size()); }
-    // The pixel scale step an SVG drawn at `pixelsPerUnit` is rasterised at.
-    static float ScaleStep(float pixelsPerUnit);
+    bool IsSoftware() const { return software_; }
 
     void DrawSprite(const Sprite& sprite, const Affine& world, Vec2 rectMin, Vec2 rectSize, Color color) override;
     void DrawQuad(const Affine& world, Vec2 rectMin, Vec2 rectSize, Color color) override;
@@ -70,11 +71,14 @@ private:
     TTF_Font* Font(bool bold, int pixels);
     bool MakeText(const std::vector<TextRun>& runs, const TextStyle& style, float scale, float wrapPixels,
                   TextTex& out);
-    void Geometry(SDL_Texture* tex, const Affine& world, Vec2 min, Vec2 size, Color color, bool snap);
+    void Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 size, Color color);
+    int StepOf(float pixelsPerUnit) const;
+    float StepScale(int step) const;
     void Evict();
 
     SDL_Renderer* renderer_;
     int frame_ = 0;
+    bool software_ = false;
     bool ttfReady_ = false;
     bool fontFailed_ = false;
     std::unordered_map<std::uint64_t, SpriteTextures> sprites_;
