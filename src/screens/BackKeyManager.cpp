@@ -57,7 +57,13 @@ void BackKeyManager::OnBackKeyUp() {
         if (i >= Stack.size()) continue;
         const BackKeyDelegate entry = Stack[i];
         if (!entry.Func) continue;
-        if (!entry.Func(entry.Key)) break;
+        bool passOn = false;
+        try {
+            passOn = entry.Func(entry.Key);
+        } catch (const std::exception& e) {
+            engine::Log::Error("back key handler " + entry.Key + " failed: " + e.what());
+        }
+        if (!passOn) break;
     }
 }
 
