@@ -1,12 +1,15 @@
 #pragma once
 // Small shared services: the real-time wait, screen-shape tests and a few vector and
-// node conveniences. One instance, created on first use.
+// node conveniences. One instance, created on first use. The Android part asks the
+// maker's package plugin whether another application is installed, and quits.
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/platform/JavaInterop.h"
 #include "engine/time/Routine.h"
 
 namespace engine { class Node; }
@@ -36,6 +39,19 @@ public:
     // The smaller of factor and the last frame's unscaled duration.
     float UnscaleDeltaTime(float factor) const;
 
+    // Android part. Every failure is silent: the catalogue simply treats the game as
+    // not installed, and the quit falls back to the platform's own.
+    // Off Android: false, and the interop is not touched.
+    static bool initContext();
+    // True exactly when the plugin answers that packageName is installed.
+    static bool CheckAppInstalled(std::string_view packageName);
+    static void QuitGame();
+
 private:
     GameHelper() = default;
+
+    // Kept for the life of the process once the set-up worked (Engine::Reset forgets them).
+    static engine::JavaObject _androidPackageManager;
+    static engine::JavaObject _activityContext;
+    static const bool javaResetHook_;
 };
