@@ -40,6 +40,27 @@ class Text;
 class PokerCard;
 class ScaleEff;
 
+// The move the search found: what moves (source pile) and where (target pile). Draw
+// means that drawing or recycling would bring a playable card.
+struct HintMove {
+    enum class Kind {
+        None,
+        ColumnToFoundation,        // column top onto a foundation card
+        ColumnAceToEmptyFoundation,
+        ColumnToColumn,            // whole face-up run of source onto target's top
+        KingToEmptyColumn,         // face-up run of source, a King not at its bottom
+        WasteToFoundation,
+        WasteAceToEmptyFoundation,
+        WasteToColumn,
+        WasteKingToEmptyColumn,
+        Draw,
+    };
+    Kind kind = Kind::None;
+    int source = -2;  // pile code
+    int target = -2;  // pile code
+    bool operator==(const HintMove&) const = default;
+};
+
 class GamePage : public BaseGamePage, public CardTable {
 public:
     // The page of the current play scene (null when there is none).
@@ -185,8 +206,14 @@ public:
     void OnHintRelease();
     void Hint();
     void OperateHint(bool showHint);
+    // The five search steps in order, without touching the table: the first move found.
+    HintMove SearchMove() const;
+    // Shows a found move (mask, raised cards, copies, pulses, the source picked up).
+    void ShowHint(const HintMove& move);
     bool CheckCardCanMove(PokerCard* tempCard);
     void CheckEffectSetFalse();
+    // One step of the automatic collection, run by the frame update while it is on.
+    void CollectionRound();
     void OnPopStepRelease();
     void GameDataSave();
     void GameDataGet();
@@ -196,6 +223,7 @@ public:
     engine::Node* SelectTransform() const override { return selectTransform; }
     const std::vector<PokerCard*>& SelectedCards() const override { return SelectedCardsList; }
     void SetPressedCard(PokerCard& card) override;
+    int PlaceInContainer(const PokerCard& card) const override;
 
     // --- helpers shared by the rules ----------------------------------------------------------
     // The list of a pile code, or null for a code that names no pile.
@@ -227,13 +255,10 @@ private:
     PokerCard* MakeCard(Suit suit, int number, engine::Node* parent);
     void ConnectCard(PokerCard& card);
     void WireNodes();
-    void TurnUp(PokerCard& card);
-    void SendBackTo(std::vector<PokerCard*>& pile, int code, bool quickSite);
+    void PlaceWaste(float x);
     void SlideAutoComplete(float height);
     engine::Routine WaitRoutine(float waitTime);
     engine::Routine SetOpenCardDisableRoutine();
 
     bool backKeyRegistered_ = false;
-    // Cards whose turn-up has started but not finished: a second check must leave them alone.
-    std::vector<PokerCard*> turning_;
 };

@@ -268,6 +268,7 @@ void PokerCard::MoveTo(Vec3 target, int depth, float time, float delay, bool res
     // A new flight replaces one still running, which would otherwise land the card
     // at its old target afterwards.
     Tweens::KillMoves(mTransform);
+    targetPosition = target;
     Tweens::MoveLocal(mTransform, target, time)
         .SetDelay(delay)
         .SetEase(Ease::Linear)
@@ -284,6 +285,7 @@ float PokerCard::DealCard(Vec3 target, float delay, bool opencard, int depth) {
     constexpr float kFlight = 0.03f;
     constexpr float kTurn = 0.015f;
     Tweens::KillMoves(mTransform);
+    targetPosition = target;
     Tweens::MoveLocal(mTransform, target, kFlight)
         .SetDelay(delay)
         .SetEase(Ease::Linear)
@@ -326,6 +328,7 @@ void PokerCard::BackToOpen(Vec3 target, int depth, float time, float delay, std:
     Node* back = CardBackSprite ? CardBackSprite->node() : nullptr;
     BeginTurn();
     Tweens::KillMoves(mTransform);
+    targetPosition = target;
     Tweens::MoveLocal(mTransform, target, time)
         .SetDelay(delay)
         .SetEase(Ease::Linear)
@@ -360,6 +363,7 @@ void PokerCard::OpenToBack(Vec3 target, int depth, float time, float delay, std:
     Node* back = CardBackSprite ? CardBackSprite->node() : nullptr;
     BeginTurn();
     Tweens::KillMoves(mTransform);
+    targetPosition = target;
     Tweens::MoveLocal(mTransform, target, time)
         .SetDelay(delay)
         .SetEase(Ease::Linear)

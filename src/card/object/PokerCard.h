@@ -166,6 +166,8 @@ private:
     bool isSelecting = false;
     int currentDepth = 0;
     engine::Vec3 curentPosition{};
+    // The resting place: set when a flight starts, so the rules can lay the next card on
+    // a card still in the air.
     engine::Vec3 targetPosition{};
     bool doScale_ = false;
     int turns_ = 0;

@@ -1,0 +1,366 @@
+// The game page's life: creation, start-up wiring, showing and hiding, the game set-up,
+// the frame update, dialogs and sounds, and the card table interface.
+#include "table/GamePage.h"
+
+#include <algorithm>
+
+#include "ads/ADController.h"
+#include "card/effects/ScaleEff.h"
+#include "card/input/ButtonDouble.h"
+#include "card/object/CardSound.h"
+#include "card/object/PokerCard.h"
+#include "data/CommonSetting.h"
+#include "data/GameData.h"
+#include "data/PlayerData.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "resources/ResourceDataBase.h"
+#include "screens/BackKeyManager.h"
+#include "screens/Extension.h"
+#include "screens/GameRoot.h"
+#include "screens/Pop.h"
+
+using engine::Node;
+using engine::Vec3;
+
+namespace {
+
+constexpr const char* kBackKey = "GamePage";
+constexpr engine::Color kDealMaskColor{0, 0, 0, 0.01f};
+constexpr engine::Color kHintMaskColor{0, 0, 0, 0.5f};
+constexpr engine::Vec2 kAutoCompleteHidden{-86, -63};
+
+Node* FindOrWarn(Node* root, const std::string& path) {
+    Node* n = root ? root->Find(path) : nullptr;
+    if (!n) engine::Log::Warning("GamePage: no node " + path);
+    return n;
+}
+
+engine::Button* ButtonOn(Node* n) {
+    if (!n) return nullptr;
+    if (auto* b = n->GetComponent<engine::Button>()) return b;
+    return &n->AddComponent<engine::Button>();
+}
+
+ScaleEff* PulseOn(Node* n) {
+    if (!n) return nullptr;
+    if (auto* e = n->GetComponent<ScaleEff>()) return e;
+    return &n->AddComponent<ScaleEff>();
+}
+
+void SetImageColor(Node* n, engine::Color c) {
+    if (auto* image = n ? n->GetComponent<engine::Image>() : nullptr) image->color = c;
+}
+
+// The toolbar buttons click first; the tap areas of the table do not.
+void BindButton(Node* n, std::function<void()> handler, bool clickSound) {
+    if (!n) return;
+    Extension::AddListener(ButtonOn(n), [handler = std::move(handler), clickSound] {
+        if (clickSound && GameRoot::Instance) GameRoot::Instance->PlayButtonClick();
+        handler();
+    });
+}
+
+} // namespace
+
+// --- creation and start-up ---------------------------------------------------------------------
+
+void GamePage::Awake() {
+    BaseGamePage::Awake();
+    Instance = this;
+    CardTable::SetCurrent(this);
+    CardSound::player = [](const std::string& name) {
+        if (GameRoot::Instance) GameRoot::Instance->PlayOneShot(name);
+    };
+    DealCardsTotalList.assign(7, {});
+    CollectionCardsTotalList.assign(4, {});
+}
+
+void GamePage::Start() {
+    backKeyRegistered_ =
+        BackKeyManager::TryRegister(kBackKey, [this](const std::string& key) { return OnBackKeyPressed(key); }, false, 1);
+    WireNodes();
+    SelectedCardColumn = -2;
+    SelectedCardIndex = -1;
+    SetImageColor(maskForDealCard, kDealMaskColor);
+    SetImageColor(maskForCheck, kHintMaskColor);
+    if (maskForCheck) maskForCheck->SetActive(false);
+    StepActions->clear();
+    if (Node* audioNode = Extension::AddGo(MiddleUI ? MiddleUI : node(), "ResetCardAudio")) {
+        ResetCardAudio = &audioNode->AddComponent<engine::AudioSource>();
+        ResetCardAudio->clip = ResourceDataBase::ClipGet("shuffle");
+        ResetCardAudio->loop = true;
+    }
+    PlayerData::Instance().NotFirstGame = true;
+    Show(true);
+}
+
+void GamePage::WireNodes() {
+    Node* root = UIParent ? UIParent : node();
+    bg = FindOrWarn(root, "bg");
+    if (bg) {
+        ButtonOn(bg);
+        auto* taps = bg->GetComponent<ButtonDouble>();
+        if (!taps) {
+            taps = &bg->AddComponent<ButtonDouble>();
+            ButtonOn(bg)->onClick.AddListener([taps] { taps->OnBtnClick(); });
+        }
+        taps->OnDoubleClicked = [this] { OnBgDoubleClick(); };
+        taps->OnClick = [this](Vec3 design) { OnBgClick(bg->WorldToLocal(design.xy())); };
+    }
+    MiddleUI = FindOrWarn(root, "Middle");
+    washTransform = FindOrWarn(MiddleUI, "washstoreage");
+    openTransform = FindOrWarn(MiddleUI, "openstoreage");
+    dealcardTransform = FindOrWarn(MiddleUI, "dealstoreage");
+    selectTransform = FindOrWarn(MiddleUI, "selectstoreage");
+    checkTransform = FindOrWarn(MiddleUI, "checkstoreage");
+    DealAreaTransforms.clear();
+    for (int c = 0; c < 7; ++c) DealAreaTransforms.push_back(FindOrWarn(MiddleUI, "deal" + std::to_string(c) + "storeage"));
+    CollecTransforms.clear();
+    for (int f = 0; f < 4; ++f) CollecTransforms.push_back(FindOrWarn(MiddleUI, "collect" + std::to_string(f)));
+    CollectPositions.clear();
+    for (int f = 0; f < 4; ++f) CollectPositions.push_back(FindOrWarn(MiddleUI, "cardCollection_" + std::to_string(f)));
+
+    auto textAt = [&](const char* path) {
+        Node* n = FindOrWarn(MiddleUI, path);
+        return n ? n->GetComponent<engine::Text>() : nullptr;
+    };
+    stepText = textAt("stepIcon/Text");
+    scoreText = textAt("scoreIcon/Text");
+    timeText = textAt("timeIcon/Text");
+    if (stepText) stepText->text = "0";
+    if (scoreText) scoreText->text = GameData::Instance().scoreMode == 3 ? "-52" : "0";
+    if (timeText) timeText->text = "00:00:00";
+
+    btnResetBackCards = FindOrWarn(MiddleUI, "btnResetBackCards");
+    BindButton(btnResetBackCards, [this] { OnResetBackCardsRelease(); }, true);
+    btnResetBackCardsEff = PulseOn(btnResetBackCards);
+    if (btnResetBackCardsEff) btnResetBackCardsEff->SetEnabled(false);
+    unenableSpritebg = FindOrWarn(MiddleUI, "unenableSpritebg");
+    if (unenableSpritebg) unenableSpritebg->SetActive(false);
+    maskForCheck = FindOrWarn(MiddleUI, "maskForCheck");
+
+    btnPopStep = FindOrWarn(root, "btnUndo");
+    BindButton(btnPopStep, [this] { OnPopStepRelease(); }, true);
+    btnHint = FindOrWarn(root, "btnHint");
+    BindButton(btnHint, [this] { OnHintRelease(); }, true);
+    btnAutoComplete = FindOrWarn(root, "btnAuto");
+    BindButton(btnAutoComplete, [this] { OnAutoCompleteRelease(); }, true);
+    Node* pause = root->Find("btnPause");
+    BindButton(pause, [this, pause] { OnPauseRelease(pause); }, true);
+    maskForDealCard = FindOrWarn(root, "maskForDealCard");
+
+    CardDealPositions.clear();
+    CardAreaEffs.clear();
+    for (int c = 0; c < 7; ++c) {
+        Node* slot = FindOrWarn(MiddleUI, "carddealPosition_" + std::to_string(c));
+        CardDealPositions.push_back(slot);
+        BindButton(slot, [this, c] { OnCardAreaRelease(c); }, false);
+        ScaleEff* pulse = PulseOn(slot);
+        if (pulse) pulse->SetEnabled(false);
+        CardAreaEffs.push_back(pulse);
+    }
+    if (CardDealPositions[0]) dealCardsPosition = CardDealPositions[0]->LocalPosition();
+    CollectAreaEffs.clear();
+    for (int f = 0; f < 4; ++f) {
+        Node* slot = CollectPositions[f];
+        BindButton(slot, [this, f] { OnCollectAreaRelease(f); }, false);
+        ScaleEff* pulse = PulseOn(slot);
+        if (pulse) pulse->Init(0.8f, 0.7f, 0.15f, false);
+        CollectAreaEffs.push_back(pulse);
+    }
+}
+
+void GamePage::OnDestroy() {
+    if (backKeyRegistered_) BackKeyManager::Rescind(kBackKey);
+    backKeyRegistered_ = false;
+    CardTable::Forget(this);
+    if (Instance == this) {
+        Instance = nullptr;
+        IsGamePageShow = false;
+    }
+    BaseGamePage::OnDestroy();
+}
+
+// --- showing ------------------------------------------------------------------------------------
+
+namespace {
+void BannerOff() {
+    if (ADController::Init) ADController::Init->LoadLevelCheck(false, engine::sdk::AdPosition::Bottom);
+}
+} // namespace
+
+void GamePage::Show(bool dispaly) {
+    BaseGamePage::Show(dispaly);
+    if (dispaly) {
+        IsGamePageShow = true;
+        BannerOff();
+        IntialGame();
+        // The home page's restart flag is cleared by the home page's code when it exists.
+    } else {
+        IsGamePageShow = false;
+        BannerOff();
+        GameDataSave();
+    }
+    if (washedCardsList.size() != 52 && IsDealMaskOn()) SetMaskForDealCard(false);
+    if (washedCardsList.empty()) CheckCanAutoCollect();
+    else if (btnAutoComplete) btnAutoComplete->SetAnchoredPosition(kAutoCompleteHidden);
+}
+
+void GamePage::SetActive() {
+    node()->SetActive(true);
+    IsGamePageShow = true;
+    BannerOff();
+}
+
+void GamePage::OnPauseRelease(Node*) { OpenDialog("PausePop"); }
+
+bool GamePage::OnBackKeyPressed(const std::string&) {
+    OnPauseRelease(nullptr);
+    return false;
+}
+
+// --- game set-up --------------------------------------------------------------------------------
+
+void GamePage::IntialGame() {
+    GameData& gd = GameData::Instance();
+    // Fixed first, so that the pass limit of a new deal is worked out for the mode played.
+    if (gd.cardMode != 1 && gd.cardMode != 3) gd.cardMode = 1;
+    if (gd.scoreMode == 3) {
+        score = -52;
+        ShowScore();
+    }
+    if (gd.IsContinue) {
+        GameDataGet();
+    } else {
+        StepActions->clear();
+        if (gd.IsRestart) RestartCards();
+        else InitCards();
+    }
+    if (gd.flipCardCount == 1) {
+        if (btnResetBackCards) btnResetBackCards->SetActive(false);
+        if (unenableSpritebg) unenableSpritebg->SetActive(true);
+    }
+    CheckIsWin();
+}
+
+// --- frame update -------------------------------------------------------------------------------
+
+void GamePage::GameUpdate() {
+    const float dt = engine::Time::deltaTime;
+    GameData& gd = GameData::Instance();
+    popStepTime -= dt;
+    if (washedCardsList.size() == 52) {
+        initialCardsList.clear();
+        gd.state = GameState::Start;
+    }
+    if (gd.state == GameState::Start) {
+        DealCards();
+        dealCardTime -= dt;
+        if (dealCardTime <= 0) {
+            gd.state = GameState::Playing;
+            SetMaskForDealCard(false);
+        }
+    }
+    if (gd.state == GameState::Playing) {
+        clockTime += dt;
+        CaculateTime(clockTime);
+        gd.playTimeShow = timeText ? timeText->text : ClockText(clockTime);
+        gd.playTotalTime = clockTime >= 2147483647.0 ? 2147483647 : static_cast<int>(clockTime);
+    }
+    if (tagForCheckCollection) CollectionRound();
+}
+
+// --- dialogs, sounds, masks ----------------------------------------------------------------------
+
+void GamePage::OpenDialog(const std::string& name) {
+    RequestedDialogs.push_back(name);
+    Pop::PopPanel(name);
+}
+
+void GamePage::PlaySound(const std::string& name) {
+    if (GameRoot::Instance) GameRoot::Instance->PlayOneShot(name);
+}
+
+void GamePage::SetMaskForDealCard(bool on) {
+    if (maskForDealCard) maskForDealCard->SetActive(on);
+}
+
+bool GamePage::IsDealMaskOn() const { return maskForDealCard && maskForDealCard->ActiveSelf(); }
+
+bool GamePage::IsHintMaskOn() const { return maskForCheck && maskForCheck->ActiveSelf(); }
+
+float GamePage::AutoCompleteHeight() const { return btnAutoComplete ? btnAutoComplete->AnchoredPosition().y : -63; }
+
+void GamePage::SlideAutoComplete(float height) {
+    if (!btnAutoComplete) return;
+    engine::Tweens::MoveAnchoredY(btnAutoComplete, height, 0.5f).SetUpdate(true);
+}
+
+// --- the card table -------------------------------------------------------------------------------
+
+Node* GamePage::PileTransform(int code) const {
+    if (code == -2) return washTransform;
+    if (code == -1) return openTransform;
+    if (code >= 0 && code <= 6 && code < static_cast<int>(DealAreaTransforms.size())) return DealAreaTransforms[code];
+    if (code >= 7 && code <= 10 && code - 7 < static_cast<int>(CollecTransforms.size())) return CollecTransforms[code - 7];
+    return nullptr;
+}
+
+void GamePage::SetPressedCard(PokerCard& card) {
+    SelectedCardColumn = card.CardColumn;
+    SelectedCardIndex = card.CardIndex;
+    SelectedCardTransform = card.mTransform;
+}
+
+int GamePage::PlaceInContainer(const PokerCard& card) const {
+    const std::vector<PokerCard*>* pile = PileOf(card.CardColumn);
+    Node* container = PileTransform(card.CardColumn);
+    if (!pile || !container) return -1;
+    auto it = std::find(pile->begin(), pile->end(), &card);
+    if (it == pile->end()) return -1;
+    // After the cards of the pile below it that already lie in the container.
+    int below = 0;
+    for (auto b = pile->begin(); b != it; ++b)
+        if ((*b)->mTransform && (*b)->mTransform->Parent() == container) ++below;
+    return std::min(below, container->ChildCount() - 1);
+}
+
+std::vector<PokerCard*>* GamePage::PileOf(int code) {
+    return const_cast<std::vector<PokerCard*>*>(static_cast<const GamePage*>(this)->PileOf(code));
+}
+
+const std::vector<PokerCard*>* GamePage::PileOf(int code) const {
+    if (code == -2) return &washedCardsList;
+    if (code == -1) return &OpenCardsList;
+    if (code >= 0 && code <= 6 && code < static_cast<int>(DealCardsTotalList.size())) return &DealCardsTotalList[code];
+    if (code >= 7 && code <= 10 && code - 7 < static_cast<int>(CollectionCardsTotalList.size()))
+        return &CollectionCardsTotalList[code - 7];
+    return nullptr;
+}
+
+GameState GamePage::State() { return GameData::Instance().state; }
+
+Vec3 GamePage::ColumnBase(int c) const {
+    return {dealCardsPosition.x + dealcardAreaIntervalX * static_cast<float>(c), dealCardsPosition.y, 0};
+}
+
+void GamePage::RecordStep(const StepAction& step) {
+    StepActions->push_back(step);
+    ++GameData::Instance().steps;
+    ShowSteps();
+}
+
+void GamePage::ShowSteps() {
+    if (stepText) stepText->text = std::to_string(GameData::Instance().steps);
+}
+
+void GamePage::ShowScore() {
+    if (scoreText) scoreText->text = std::to_string(score);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What the headless protocol's `state` command reports about the table, and the
+// set-up steps the application runs before the play scene loads.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// One JSON object with every pile (bottom card first), the modes, counters, clock,
+// game state, passes, the journal in its text form, the hint mask, the auto-complete
+// button's anchored height, the open dialogs and the back-key keys. False (and a
+// reason) when no game page is up.
+//
+//   card: {"suit": "Heart", "number": 12, "faceUp": true, "pile": -1, "x": -312, "y": 50}
+bool DescribeTableState(nlohmann::json& out, std::string& error);
+
+// Reads a deal record in its list form ("12|Heart_1|Spade_..."); when it holds each of
+// the 52 cards once, it becomes GameData's restart record and IsRestart is set, so the
+// next play scene replays it. False, with a message naming the fault, otherwise; then
+// nothing changes.
+bool PrepareDealFromText(const std::string& text, std::string& error);
+
+// Every component type the table's templates use (the card, its input, the page, the
+// effects and the engine's UI and audio components). Idempotent.
+void RegisterTableComponents();
