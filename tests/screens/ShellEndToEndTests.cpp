@@ -1,0 +1,79 @@
+// From the start-up scene through a page, dialogs and an alert, driven like the game.
+#include "ShellFixture.h"
+
+#include "engine/core/Log.h"
+#include "screens/AlertPanel.h"
+#include "screens/LoadPanel.h"
+
+namespace shelltest {
+namespace {
+
+using ShellEndToEnd = ShellTest;
+using Lines = std::vector<std::string>;
+
+TEST_F(ShellEndToEnd, TheBackKeyReachesOnlyWhatIsOnTop) {
+    Boot();
+    ASSERT_NE(Pop::CreatePanel("TestPage"), nullptr);
+    Step();
+    Back();
+    EXPECT_EQ(Journal(), Lines{"back TestPage"});
+
+    // A dialog over the page takes the key; once it is gone the page has it again.
+    Journal().clear();
+    Pop::PopPanel("PopA");
+    Step();
+    Back();
+    Back();
+    EXPECT_EQ(Journal(), (Lines{"back PopA", "close PopA", "back TestPage"}));
+
+    // Two dialogs opened by one handler: the later one shows last and closes the first.
+    Journal().clear();
+    Pop::PopPanel("PopA");
+    Pop::PopPanel("PopB");
+    Step();
+    EXPECT_EQ(Journal(), Lines{"close PopA"});
+    EXPECT_EQ(OpenPops(), Lines{"PopB"});
+    EXPECT_EQ(StackKeys(), (Lines{"TestPage", "PopB"}));
+
+    // An alert over the dialog: dismissed first, the dialog stays.
+    Journal().clear();
+    Pop::CreatePanel("AlertPanel");
+    Step();
+    Back();
+    EXPECT_EQ(Find("AlertPanel"), nullptr);
+    EXPECT_EQ(OpenPops(), Lines{"PopB"});
+    EXPECT_TRUE(Journal().empty());
+    Back();
+    Back();
+    EXPECT_EQ(Journal(), (Lines{"back PopB", "close PopB", "back TestPage"}));
+
+    // Leaving the scene takes the page and any dialog off the stack.
+    Pop::PopPanel("PopC");
+    Step();
+    engine::Engine::Get().RequestScene("homeScene");
+    Step();
+    EXPECT_TRUE(StackKeys().empty());
+    EXPECT_TRUE(Pop::PopList.empty());
+    EXPECT_NE(GameRoot::Instance, nullptr);
+    EXPECT_NE(BackKeyManager::Init, nullptr);
+}
+
+TEST_F(ShellEndToEnd, ThePanelTemplatesBuildCleanly) {
+    Boot();
+    engine::LogCapture log;
+    ASSERT_NE(Pop::CreatePanel("AlertPanel"), nullptr);
+    ASSERT_NE(Pop::CreatePanel("LoadPanel"), nullptr);
+    LoadPanel::Instance->StartLoading();
+    Step(40);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+    const std::string shot = (data_.Path() / "panels.png").string();
+    std::string error;
+    EXPECT_TRUE(backend.Screenshot(shot, &error)) << error;
+    LoadPanel::Instance->EndLoading();
+    Step();
+    EXPECT_EQ(StackKeys(), Lines{"AlertPanel"});
+}
+
+} // namespace
+} // namespace shelltest
