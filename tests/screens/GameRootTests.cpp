@@ -24,7 +24,6 @@ protected:
     }
     void TearDown() override {
         GamePage::Instance = nullptr;
-        GamePage::IsGamePageShow = false;
         ShellTest::TearDown();
     }
     // What the preferences file holds, read as a fresh process would.

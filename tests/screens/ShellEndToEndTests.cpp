@@ -1,9 +1,13 @@
 // From the start-up scene through a page, dialogs and an alert, driven like the game.
 #include "ShellFixture.h"
 
+#include "card/effects/CardEffects.h"
+#include "card/object/CardComponents.h"
 #include "engine/core/Log.h"
 #include "screens/AlertPanel.h"
 #include "screens/LoadPanel.h"
+#include "table/GamePage.h"
+#include "table/TableState.h"
 
 namespace shelltest {
 namespace {
@@ -73,6 +77,33 @@ TEST_F(ShellEndToEnd, ThePanelTemplatesBuildCleanly) {
     LoadPanel::Instance->EndLoading();
     Step();
     EXPECT_EQ(StackKeys(), Lines{"AlertPanel"});
+}
+
+TEST_F(ShellEndToEnd, OnTheGamePageADialogTakesTheKeyAndTheBackgroundKeepsTheGame) {
+    RegisterCardEffects();
+    RegisterCardComponents();
+    RegisterTableComponents();
+    Boot();
+    engine::Engine::Get().RequestScene(GameRoot::PlayScene);
+    Step();
+    ASSERT_NE(GamePage::Instance, nullptr);
+    for (int i = 0; i < 600 && GameData::Instance().state != GameState::Playing; ++i) Step();
+    ASSERT_EQ(GameData::Instance().state, GameState::Playing);
+
+    Pop::PopPanel("PopA");
+    Step();
+    Back();
+    EXPECT_EQ(Journal(), (Lines{"back PopA", "close PopA"}));
+    EXPECT_TRUE(GamePage::Instance->RequestedDialogs.empty());
+    Back();  // now the page: it asks for the pause dialog
+    EXPECT_EQ(GamePage::Instance->RequestedDialogs, Lines{"PausePop"});
+
+    ASSERT_TRUE(GamePage::IsGamePageShow);
+    backend.Pause(true);
+    engine::PlayerPrefs::Reload();
+    GameData::ResetInstance();
+    EXPECT_TRUE(GameData::Instance().IsContinue);
+    EXPECT_EQ(GameData::Instance().state, GameState::Playing);
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "screens/PageBase.h"
 #include "screens/Pop.h"
 #include "screens/ScreenComponents.h"
+#include "table/GamePage.h"
 
 namespace shelltest {
 
@@ -113,6 +114,7 @@ protected:
 
     void TearDown() override {
         engine::Engine::Reset();
+        GamePage::IsGamePageShow = false;
         engine::Audio::SetDevice(nullptr);
         engine::Assets::SetRoot(std::string(CARDMERE_SOURCE_DIR) + "/assets");
         engine::Templates::ClearCache();
