@@ -1,0 +1,12 @@
+#include "screens/HomeComponents.h"
+
+#include "engine/core/Template.h"
+#include "screens/HomePage.h"
+#include "screens/ModeSelectPop.h"
+#include "screens/SettingPop.h"
+
+void RegisterHomeComponents() {
+    engine::ComponentRegistry::Register<HomePage>("HomePage");
+    engine::ComponentRegistry::Register<ModeSelectPop>("ModeSelectPop");
+    engine::ComponentRegistry::Register<SettingPop>("SettingPop");
+}

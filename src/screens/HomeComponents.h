@@ -1,0 +1,4 @@
+#pragma once
+// Registers the component types of the home scene and its dialogs with the template
+// registry: "HomePage", "ModeSelectPop", "SettingPop". Idempotent.
+void RegisterHomeComponents();

@@ -1,0 +1,235 @@
+#include "screens/HomePage.h"
+
+#include "ads/ADController.h"
+#include "data/CommonSetting.h"
+#include "data/GameData.h"
+#include "data/PlayerData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "platform/PackageManager.h"
+#include "resources/Config.h"
+#include "resources/ResourceDataBase.h"
+#include "screens/BackKeyManager.h"
+#include "screens/BasePopupPanel.h"
+#include "screens/Extension.h"
+#include "screens/GameRoot.h"
+#include "screens/Pop.h"
+
+namespace {
+
+// A control's label: on the control itself or on a child ("text").
+engine::Text* LabelOf(engine::Node* n) {
+    if (!n) return nullptr;
+    if (auto* t = n->GetComponent<engine::Text>()) return t;
+    return n->GetComponentInChildren<engine::Text>(true);
+}
+
+} // namespace
+
+void HomePage::Click() {
+    if (GameRoot::Instance) GameRoot::Instance->PlayButtonClick();
+}
+
+engine::Node* HomePage::Control(const std::string& path) const {
+    engine::Node* n = UIParent ? UIParent->Find(path) : nullptr;
+    if (!n) engine::Log::Warning("home page: no control " + path);
+    return n;
+}
+
+void HomePage::Bind(const std::string& path, void (HomePage::*handler)()) {
+    engine::Node* n = Control(path);
+    if (!n) return;
+    auto* button = n->GetComponent<engine::Button>();
+    if (!button) {
+        engine::Log::Warning("home page: " + path + " is no button");
+        return;
+    }
+    Extension::AddListener(button, [this, handler] { (this->*handler)(); });
+}
+
+void HomePage::Awake() {
+    PageBase::Awake();
+    Instance = this;
+
+    statistics = Control("statistics");
+    select = Control("statistics/select");
+    onecardText = LabelOf(Control("statistics/onecardText"));
+    threecardText = LabelOf(Control("statistics/threecardText"));
+    wongameText = LabelOf(Control("statistics/wongameText"));
+    playgameText = LabelOf(Control("statistics/playgameText"));
+    standardText = LabelOf(Control("statistics/standardText"));
+    vegasText = LabelOf(Control("statistics/vegasText"));
+    winpercentText = LabelOf(Control("statistics/winpercentText"));
+    btnMenu = Control("btnMenu");
+    btnContinue = Control("btnContinue");
+    btnRate = Control("btnRate");
+    if (engine::Node* sound = Control("btnSound")) soundImage = sound->GetComponent<engine::Image>();
+
+    Bind("statistics/onecardText", &HomePage::OnOneCardRelease);
+    Bind("statistics/threecardText", &HomePage::OnThreeCardsRelease);
+    Bind("statistics/btnReset", &HomePage::OnResetRelease);
+    Bind("btnRate", &HomePage::OnRateUsRelease);
+    Bind("btnMoreGame", &HomePage::OnMoreGame2Release);
+    Bind("btnSound", &HomePage::OnSoundRelease);
+    Bind("btnEmail", &HomePage::OnEmailRelease);
+    Bind("btnSetting", &HomePage::OnSettingRelease);
+    Bind("btnMenu", &HomePage::OnNewGameRelease);
+    Bind("btnContinue", &HomePage::OnContinueRelease);
+
+    // Rating from the home page's own dialog leaves the button until the page is made again.
+    if (btnRate) btnRate->SetActive(!CommonSetting::Instance().IsRated);
+}
+
+void HomePage::Start() {
+    registered_ = BackKeyManager::TryRegister(
+        BackKeyName, [this](const std::string& key) { return OnBackKeyPressed(key); }, false, 1);
+    if (!node()->ActiveSelf()) node()->SetActive(true);
+    BtnSoundRefresh();
+    LayoutGameButtons();
+    isModeOneCard = true;
+    isModeThreeCards = false;
+    RefreshStatisticsBoard();
+    if (ADController::Init) ADController::Init->LoadLevelCheck(true, engine::sdk::AdPosition::Bottom);
+}
+
+void HomePage::OnDestroy() {
+    if (registered_) {
+        registered_ = false;
+        BackKeyManager::Rescind(BackKeyName);
+    }
+    if (Instance == this) Instance = nullptr;
+    PageBase::OnDestroy();
+}
+
+void HomePage::LayoutGameButtons() {
+    const bool saved = GameData::Instance().IsContinue;
+    if (btnMenu) {
+        btnMenu->SetActive(true);
+        const engine::Vec3 p = btnMenu->LocalPosition();
+        btnMenu->SetLocalPosition({p.x, saved ? MenuYWithContinue : MenuYAlone, 0});
+    }
+    if (btnContinue) btnContinue->SetActive(saved);
+}
+
+std::string HomePage::WinPercentText(int won, int played) {
+    if (played <= 0) return "0";
+    // 32-bit arithmetic as the board always did it: the product wraps for absurd counts.
+    const int32_t percent = static_cast<int32_t>(static_cast<uint32_t>(won) * 100u) / played;
+    return std::to_string(percent) + "<size=40>%</size>";
+}
+
+std::string HomePage::VegasText(int best) { return "$" + std::to_string(best); }
+
+void HomePage::RefreshStatisticsBoard() {
+    if (isModeOneCard == isModeThreeCards) return;
+    engine::Text* chosen = isModeOneCard ? onecardText : threecardText;
+    engine::Text* other = isModeOneCard ? threecardText : onecardText;
+    if (chosen) chosen->color = engine::Color::White();
+    if (other) other->color = TabIdle;
+    if (select && chosen) {
+        engine::Tweens::KillMoves(select);
+        engine::Tweens::MoveLocal(select, chosen->node()->LocalPosition(), SelectMoveTime);
+    }
+
+    const PlayerData& p = PlayerData::Instance();
+    const bool one = isModeOneCard;
+    const int won = one ? p.OneCardWonCounts : p.ThreeCardsWonCounts;
+    const int played = one ? p.OneCardPlayCounts : p.ThreeCardsPlayCounts;
+    if (wongameText) wongameText->text = std::to_string(won);
+    if (playgameText) playgameText->text = std::to_string(played);
+    if (standardText)
+        standardText->text = std::to_string(one ? p.OneCardStandardHighScore : p.ThreeCardsStandardHighScore);
+    if (vegasText) vegasText->text = VegasText(one ? p.OneCardVegasHighScore : p.ThreeCardsVegasHighScore);
+    if (winpercentText) winpercentText->text = WinPercentText(won, played);
+}
+
+void HomePage::BtnSoundRefresh() {
+    if (!soundImage) return;
+    soundImage->SetSprite(ResourceDataBase::SpriteGet("MenuScreen", CommonSetting::Instance().IsSound ? "sound" : "sound_off"));
+}
+
+void HomePage::OnOneCardRelease() {
+    Click();
+    if (isModeThreeCards && !isModeOneCard) {
+        isModeOneCard = true;
+        isModeThreeCards = false;
+        RefreshStatisticsBoard();
+    }
+}
+
+void HomePage::OnThreeCardsRelease() {
+    Click();
+    if (isModeOneCard && !isModeThreeCards) {
+        isModeThreeCards = true;
+        isModeOneCard = false;
+        RefreshStatisticsBoard();
+    }
+}
+
+void HomePage::OnResetRelease() {
+    Click();
+    Pop::PopPanel("ResetPop");
+}
+
+void HomePage::OnRateUsRelease() {
+    Click();
+    Pop::PopPanel("RatePop");
+}
+
+void HomePage::OnMoreGame2Release() { OpenPanel(MoreGamePanelName, false); }
+
+void HomePage::OnSoundRelease() {
+    Click();
+    CommonSetting& s = CommonSetting::Instance();
+    s.IsSound = !s.IsSound;
+    BtnSoundRefresh();
+}
+
+void HomePage::OnEmailRelease() {
+    Click();
+    using QuennUtilities::Android::PackageManager;
+    // The bridge percent-encodes every field: the device text cannot break the link.
+    PackageManager::ContactUs(Config::Email, PackageManager::SupportSubject(), "");
+}
+
+void HomePage::OnSettingRelease() {
+    Click();
+    Pop::PopPanel("SettingPop");
+}
+
+void HomePage::OnNewGameRelease() {
+    Click();
+    Pop::PopPanel("ModeSelectPop");
+}
+
+void HomePage::OnContinueRelease() {
+    Click();
+    engine::SceneManager::LoadScene(GameRoot::PlayScene);
+}
+
+bool HomePage::OnBackKeyPressed(const std::string& /*key*/) {
+    OpenPanel(QuitPanelName, true);
+    return false;
+}
+
+engine::Node* HomePage::OpenPanel(const std::string& name, bool show) {
+    engine::Node* panel = nullptr;
+    for (const auto& top : engine::Engine::Get().SceneRoot().Children())
+        if (top->name == name && !top->IsDestroying()) {
+            panel = top.get();
+            break;
+        }
+    if (!panel) panel = Pop::CreatePanel(name);
+    if (!panel) return nullptr;
+    if (show) {
+        if (auto* p = panel->GetComponent<BasePopupPanel>()) p->Show();
+        else engine::Log::Warning("panel " + name + " has no Show");
+    }
+    return panel;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The settings dialog: the design of the card backs (eight buttons, the chosen one
+// carries the mark) and four buttons that open the store pages of the maker's other
+// games with the campaign tag "CardmereClassic_Setting" in the referrer.
+//
+//   | control               | effect                                                   |
+//   |-----------------------|----------------------------------------------------------|
+//   | "btncardback" + 0..7  | click; GameData.CardBackNew = i; the mark moves there    |
+//   | "btnMoreGame" + 0..3  | click; store page of MoreGameList[i]                     |
+//   | "btnMenu"             | click; close                                             |
+//   | back key              | close, silent                                            |
+#include <array>
+#include <string>
+
+#include "screens/Pop.h"
+
+namespace engine { class Node; }
+
+class SettingPop : public PopOf<SettingPop> {
+public:
+    static constexpr int BackCount = 8;
+    static constexpr const char* CampaignTag = "CardmereClassic_Setting";
+    // The maker's other games, in button order.
+    static inline const std::array<std::string, 4> MoreGameList = {
+        "com.quenn.spiderlane", "com.quenn.freecellcove", "com.quenn.pyramiddawn", "com.quenn.golforchard"};
+
+    // The card-back buttons in index order (null where the layout lacks one).
+    std::array<engine::Node*, BackCount> backList{};
+    // The mark of the chosen back: "select" under the first back button in the layout.
+    engine::Node* selecTransform = nullptr;
+
+    void Initialize() override;
+    void Show(bool autoClose) override;
+
+    void OnSelectCardBack(int index);
+    void OnMoreGame(int index);
+    void OnLeftGoRelease();
+    // The mark under the button of GameData.CardBackNew, at its local origin.
+    void SetCard();
+
+private:
+    static void Click();
+};
