@@ -51,3 +51,9 @@ clean:
 sheet: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target sheet
 	SDL_VIDEODRIVER=dummy ./$(BUILD)/m/tools_sheet/sheet --assets assets --out $(BUILD)/sheets
+
+# The cross-promotion catalogue of the built-in file server (assets/server/<store>/
+# moregameconfig and moregamedata), rebuilt from tools/catalogue; commit the result.
+.PHONY: catalogue
+catalogue: deps
+	python3 tools/catalogue/catalogue.py
