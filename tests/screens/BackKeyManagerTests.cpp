@@ -159,8 +159,7 @@ TEST_F(BackKeyManagerTest, ASecondDispatcherRemovesItselfAndTheFirstSurvivesScen
     EXPECT_TRUE(second->IsDestroying());
     EXPECT_EQ(BackKeyManager::Init, &keys);
 
-    engine::Engine::Get().RequestScene("homeScene");
-    Step();
+    LoadScene("Empty");
     EXPECT_EQ(BackKeyManager::Init, &keys);
     EXPECT_EQ(StackKeys(), (std::vector<std::string>{"kept"}));
 }

@@ -83,8 +83,7 @@ TEST_F(PopTest, DestroyedWithTheSceneOrDirectlyLeavesNoTrace) {
     Step();
     EXPECT_EQ(OpenPops(), (Keys_{"PopA", "PopB"}));
     EXPECT_EQ(StackKeys(), (Keys_{"PopA", "PopB"}));
-    engine::Engine::Get().RequestScene("homeScene");
-    Step();
+    LoadScene("Empty");
     EXPECT_TRUE(Pop::PopList.empty());
     EXPECT_TRUE(StackKeys().empty());
     EXPECT_EQ(TestPop::Instance, nullptr);

@@ -17,6 +17,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(ShellEndToEnd, TheBackKeyReachesOnlyWhatIsOnTop) {
     Boot();
+    LoadScene("Empty");
     ASSERT_NE(Pop::CreatePanel("TestPage"), nullptr);
     Step();
     Back();
@@ -54,8 +55,7 @@ TEST_F(ShellEndToEnd, TheBackKeyReachesOnlyWhatIsOnTop) {
     // Leaving the scene takes the page and any dialog off the stack.
     Pop::PopPanel("PopC");
     Step();
-    engine::Engine::Get().RequestScene("homeScene");
-    Step();
+    LoadScene("Empty");
     EXPECT_TRUE(StackKeys().empty());
     EXPECT_TRUE(Pop::PopList.empty());
     EXPECT_NE(GameRoot::Instance, nullptr);
@@ -64,6 +64,7 @@ TEST_F(ShellEndToEnd, TheBackKeyReachesOnlyWhatIsOnTop) {
 
 TEST_F(ShellEndToEnd, ThePanelTemplatesBuildCleanly) {
     Boot();
+    LoadScene("Empty");
     engine::LogCapture log;
     ASSERT_NE(Pop::CreatePanel("AlertPanel"), nullptr);
     ASSERT_NE(Pop::CreatePanel("LoadPanel"), nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // A headless world per test: its own data folder, fresh records, a recording audio
 // device, the shell's components, and an assets folder that is the game's own plus the
-// test dialogs of tests/screens/fixtures/Prefabs.
+// test dialogs and scenes of tests/screens/fixtures. The scene "Empty" has no page, so
+// tests that load it do not depend on what the game's own scenes register.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -156,6 +157,11 @@ protected:
         engine::Engine::Get().FlushSceneLoad();
         Step();
     }
+    // Replaces the current scene at the end of the next frame.
+    void LoadScene(const std::string& name) {
+        engine::Engine::Get().RequestScene(name);
+        Step();
+    }
 
     TempFolder data_;
     engine::HeadlessBackend backend;
@@ -165,13 +171,18 @@ private:
     void BuildAssets() {
         namespace fs = std::filesystem;
         const fs::path real = fs::path(CARDMERE_SOURCE_DIR) / "assets";
-        const fs::path fixtures = fs::path(CARDMERE_SOURCE_DIR) / "tests/screens/fixtures/Prefabs";
+        const fs::path fixtures = fs::path(CARDMERE_SOURCE_DIR) / "tests/screens/fixtures";
         assets_ = data_.Path() / "assets";
-        fs::create_directories(assets_ / "Prefabs");
-        for (const char* dir : {"Textures", "Sounds", "Scenes"})
+        fs::create_directories(assets_);
+        for (const char* dir : {"Textures", "Sounds"})
             if (fs::exists(real / dir)) fs::create_directory_symlink(real / dir, assets_ / dir);
-        for (const fs::path& dir : {real / "Prefabs", fixtures})
-            for (auto& f : fs::directory_iterator(dir)) fs::create_symlink(f.path(), assets_ / "Prefabs" / f.path().filename());
+        for (const char* dir : {"Prefabs", "Scenes"}) {
+            fs::create_directories(assets_ / dir);
+            for (const fs::path& from : {real / dir, fixtures / dir})
+                if (fs::exists(from))
+                    for (auto& f : fs::directory_iterator(from))
+                        fs::create_symlink(f.path(), assets_ / dir / f.path().filename());
+        }
     }
     std::filesystem::path assets_;
 };
