@@ -1,0 +1,64 @@
+#include "screens/PausePop.h"
+
+#include "data/CommonSetting.h"
+#include "data/GameData.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "resources/ResourceDataBase.h"
+#include "screens/DialogComponents.h"
+#include "screens/GameRoot.h"
+#include "table/GamePage.h"
+
+void PausePop::Initialize() {
+    Pop::Initialize();
+    dialogs::Bind(UIParent, "btnResume", [this] { OnQuitRelease(); });
+    dialogs::Bind(UIParent, "btnNewGame", [this] { OnNewGameRelease(); });
+    dialogs::Bind(UIParent, "btnSave", [this] { OnSaveAndExitRelease(); });
+    dialogs::Bind(UIParent, "btnSound", [this] { OnSoundRelease(); });
+    if (engine::Node* n = dialogs::FindNode(UIParent, "btnSound")) soundImage = n->GetComponent<engine::Image>();
+}
+
+void PausePop::Show(bool autoClose) {
+    Pop::Show(autoClose);
+    RefreshSound();
+    dialogs::Banner(true);
+    if (dialogs::Chance(FullAdChance)) dialogs::FullScreenPoint();
+}
+
+bool PausePop::OnBackKeyPressed(const std::string&) {
+    OnQuitRelease();
+    return false;
+}
+
+void PausePop::OnQuitRelease() {
+    dialogs::Click();
+    Close();
+}
+
+void PausePop::OnNewGameRelease() {
+    dialogs::Click();
+    // The table is given up for now: a background save must not store it as a game to continue.
+    if (GamePage::Instance) GamePage::IsGamePageShow = false;
+    Pop::PopPanel("NewGamePop");
+}
+
+void PausePop::OnSaveAndExitRelease() {
+    dialogs::Click();
+    GameData::Instance().IsContinue = true;
+    if (GamePage::Instance) GamePage::Instance->GameDataSave();
+    engine::SceneManager::LoadScene(GameRoot::HomeScene);
+}
+
+void PausePop::OnSoundRelease() {
+    // Clicked before the flip: turning sound on is silent, turning it off is heard.
+    dialogs::Click();
+    CommonSetting& setting = CommonSetting::Instance();
+    setting.IsSound = !setting.IsSound;
+    RefreshSound();
+}
+
+void PausePop::RefreshSound() {
+    if (!soundImage) return;
+    soundImage->SetSprite(ResourceDataBase::SpriteGet("MenuScreen", CommonSetting::Instance().IsSound ? "sound" : "sound_off"));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The pause dialog over the game page (its pause button and back key, and whenever the
+// new-game confirmation closes).
+//
+//   | control      | handler              | effect                                       |
+//   |--------------|----------------------|----------------------------------------------|
+//   | "btnResume"  | OnQuitRelease        | click; close: the game goes on               |
+//   | "btnNewGame" | OnNewGameRelease     | click; page no longer showing; "NewGamePop"  |
+//   | "btnSave"    | OnSaveAndExitRelease | click; IsContinue; the page stores the table;|
+//   |              |                      | "homeScene"                                  |
+//   | "btnSound"   | OnSoundRelease       | click, then sound flipped, image refreshed   |
+//   | back key     | OnBackKeyPressed     | as "btnResume"                               |
+//
+// Showing: the sound image, the bottom banner, and a 50 % chance of a full-screen ad.
+#include "screens/Pop.h"
+
+namespace engine { class Image; }
+
+class PausePop : public PopOf<PausePop> {
+public:
+    static constexpr int FullAdChance = 50;  // rolls below this reach the placement point
+
+    engine::Image* soundImage = nullptr;  // "btnSound"
+
+    void Initialize() override;
+    void Show(bool autoClose) override;
+    bool OnBackKeyPressed(const std::string& key) override;
+
+    void OnQuitRelease();
+    void OnNewGameRelease();
+    void OnSaveAndExitRelease();
+    void OnSoundRelease();
+    // "sound" of MenuScreen while sound is on, "sound_off" while off.
+    void RefreshSound();
+};
