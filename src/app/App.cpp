@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "app/HeadlessSession.h"
+#include "ads/AdComponents.h"
 #include "card/effects/CardEffects.h"
+#include "card/object/CardComponents.h"
 #include "diagnostics/Debugger.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -23,7 +25,14 @@
 #include "resources/CameraAspectScale.h"
 #include "resources/Config.h"
 #include "resources/ResourceDataBase.h"
+#include "platform/GameHelper.h"
+#include "promo/MoreGameManager.h"
+#include "promo/PromoComponents.h"
 #include "resources/Rotate.h"
+#include "screens/DialogComponents.h"
+#include "screens/HomeComponents.h"
+#include "screens/ScreenComponents.h"
+#include "table/TableState.h"
 
 namespace app {
 
@@ -35,6 +44,13 @@ void App::RegisterComponents() {
     engine::ComponentRegistry::Register<AdaptiveHelper>("AdaptiveHelper");
     engine::ComponentRegistry::Register<CameraAspectScale>("CameraAspectScale");
     engine::ComponentRegistry::Register<Rotate>("Rotate");
+    RegisterCardComponents();
+    RegisterTableComponents();
+    RegisterAdComponents();
+    RegisterScreenComponents();
+    RegisterHomeComponents();
+    RegisterDialogComponents();
+    RegisterPromoComponents();
 }
 
 bool App::Boot(const Options& o, std::string& error) {
@@ -54,10 +70,15 @@ bool App::Boot(const Options& o, std::string& error) {
     if (!o.server.empty()) Config::SetServerBaseUrl(o.server);
 
     RegisterComponents();
+    MoreGameManager::isInstalled = [](const std::string& package) { return GameHelper::CheckAppInstalled(package); };
     engine::Image::spriteLookup = [](const std::string& folder, const std::string& name) {
         return ResourceDataBase::SpriteGet(folder, name);
     };
     engine::Engine::Get().SetSceneLoader([](const std::string& name) { return engine::Templates::LoadScene(name); });
+    if (o.hasDeal && !PrepareDealFromText(o.deal, error)) {
+        error = "refused deal: " + error;
+        return false;
+    }
     return true;
 }
 
@@ -65,10 +86,12 @@ void App::StartScenes(const Options& o) {
     auto& engine = engine::Engine::Get();
     engine.RequestScene("Startup");
     engine.FlushSceneLoad();
-    if (!o.scene.empty()) {
+    // A deal from the command line is played at once.
+    const std::string scene = !o.scene.empty() ? o.scene : (o.hasDeal ? "playScene" : "");
+    if (!scene.empty()) {
         // The root asks for the home scene in its first frame; the development scene follows it.
         engine.Step(0);
-        engine.RequestScene(o.scene);
+        engine.RequestScene(scene);
     }
 }
 

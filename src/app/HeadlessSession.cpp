@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "resources/ResourceDataBase.h"
+#include "table/TableState.h"
 
 namespace app {
 
@@ -34,6 +35,12 @@ HeadlessSession::HeadlessSession(const Options& options)
         nlohmann::ordered_json templates = nlohmann::ordered_json::array();
         for (auto& [name, present] : ResourceDataBase::TemplateNames()) templates.push_back(name);
         return nlohmann::ordered_json{{"sprites", sprites}, {"sounds", sounds}, {"templates", templates}};
+    };
+    protocol_.describeState = [](nlohmann::ordered_json& a, std::string& error) {
+        nlohmann::json table;
+        if (!DescribeTableState(table, error)) return false;
+        for (auto& [key, value] : table.items()) a[key] = value;
+        return true;
     };
 }
 

@@ -33,6 +33,8 @@ void ApplyNodeFields(Node& n, const nlohmann::json& d) {
     if (auto it = d.find("name"); it != d.end() && it->is_string()) n.name = it->get<std::string>();
     if (auto it = d.find("tag"); it != d.end() && it->is_string()) n.tag = it->get<std::string>();
     if (auto it = d.find("layer"); it != d.end() && it->is_number_integer()) n.layer = it->get<int>();
+    // Top-level scene objects that live for the whole run.
+    if (auto it = d.find("persistent"); it != d.end() && it->is_boolean() && it->get<bool>()) n.DontDestroyOnLoad();
     if (auto it = d.find("rect"); it != d.end() && it->is_object()) {
         n.EnableRect();
         RectData r = n.Rect();

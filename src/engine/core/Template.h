@@ -1,7 +1,7 @@
 #pragma once
 // Templates (prefabs) and scenes are JSON node trees:
 //
-//   { "name": "PausePop", "active": true, "tag": "Game", "layer": 5,
+//   { "name": "PausePop", "active": true, "tag": "Game", "layer": 5, "persistent": false,
 //     "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z],
 //     "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
 //               "size": [w, h], "pos": [x, y] },
