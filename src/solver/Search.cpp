@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 #include "solver/Card.h"
 
@@ -13,6 +14,7 @@ struct Keys {
     uint64_t talon[24];
     uint64_t wasteEnd[25];
     uint64_t recycles[256];
+    uint64_t need[52][2][16]; // the needed column's top, may go up, suits that may come down
 };
 
 const Keys& TheKeys() {
@@ -31,22 +33,31 @@ const Keys& TheKeys() {
         for (auto& v : k.talon) v = next();
         for (auto& v : k.wasteEnd) v = next();
         for (auto& v : k.recycles) v = next();
+        for (auto& a : k.need)
+            for (auto& b : a)
+                for (auto& c : b) c = next();
         return k;
     }();
     return keys;
 }
 
-bool Fits(int card, int onto) { return NumberOf(onto) == NumberOf(card) + 1 && IsRed(onto) != IsRed(card); }
-
 } // namespace
 
-Search::Search(const Deal& deal, const SolveOptions& options)
-    : deal_(deal),
-      options_(options),
-      keyHasBoundary_(!(options.draw == 1 && options.maxPasses == 0)),
-      keyHasRecycles_(options.maxPasses > 0),
-      talonAutoPlay_(options.draw == 1 && options.maxPasses == 0),
-      visited_(options.maxMemoryBytes) {
+namespace {
+constexpr uint64_t kFirstAllowance = 2000;
+constexpr double kAllowanceGrowth = 1.5;
+// Scores run from 5 to about 100: beyond the first run the order is mostly
+// random, with a lean towards the likelier moves.
+constexpr int kRestartJitter = 300;
+} // namespace
+
+Search::Search(const Deal& deal, const Settings& settings)
+    : settings_(settings),
+      keyHasBoundary_(!(settings.draw == 1 && settings.maxPasses == 0)),
+      keyHasRecycles_(settings.maxPasses > 0),
+      talonAutoPlay_(settings.draw == 1 && settings.maxPasses == 0),
+      boundaryFolds_(settings.draw == 3 && settings.maxPasses == 0),
+      visited_(settings.maxMemoryBytes) {
     const Keys& keys = TheKeys();
     const DealtTable dealt = DealOut(deal);
     std::fill(std::begin(talonPlace_), std::end(talonPlace_), -1);
@@ -69,7 +80,12 @@ Search::Search(const Deal& deal, const SolveOptions& options)
     if (keyHasRecycles_) hash_ ^= keys.recycles[0];
 }
 
-uint64_t Search::PairKey(int card, int below, bool up) const { return TheKeys().pair[card][below][up]; }
+size_t Search::PeakBytes() const {
+    return visited_.PeakBytes() + moves_.capacity() * sizeof(Move) + frames_.capacity() * sizeof(Frame) +
+           autos_.capacity() * sizeof(AutoMove) + sizeof(*this);
+}
+
+uint64_t Search::PairKey(int card, int below, bool up) { return TheKeys().pair[card][below][up]; }
 
 // A card may go up for good when every card that could ever lie on it is up
 // already: both of the other colour one lower, and (since those could come back
@@ -91,14 +107,24 @@ bool Search::TurnUp(Column& c) {
 
 void Search::TakeFromTalon(int place, int wasteEnd, bool recycle) {
     const Keys& keys = TheKeys();
+    if (keyHasBoundary_) hash_ ^= keys.wasteEnd[BoundaryKey()];
     present_ &= ~(1u << place);
     hash_ ^= keys.talon[place];
-    if (keyHasBoundary_) hash_ ^= keys.wasteEnd[wasteEnd_] ^ keys.wasteEnd[wasteEnd];
     wasteEnd_ = static_cast<uint8_t>(wasteEnd);
+    if (keyHasBoundary_) hash_ ^= keys.wasteEnd[BoundaryKey()];
     if (recycle) {
         if (keyHasRecycles_) hash_ ^= keys.recycles[recycles_] ^ keys.recycles[recycles_ + 1];
         ++recycles_;
     }
+}
+
+// The boundary as far as the future can tell. Draw three without a pass limit:
+// a waste of a multiple of three cards reaches the same places as a recycle,
+// so it counts as no waste at all.
+int Search::BoundaryKey() const {
+    if (!boundaryFolds_) return wasteEnd_;
+    const int waste = std::popcount(present_ & ((1u << wasteEnd_) - 1));
+    return waste % 3 == 0 ? 0 : wasteEnd_;
 }
 
 void Search::PutOnColumn(int column, int card) {
@@ -158,6 +184,7 @@ Search::Undo Search::Make(const Move& m) {
     case kColToCol: {
         Column& s = col_[m.a];
         Column& d = col_[m.b];
+        lastSourceSize_ = s.size;
         const int first = s.size - m.n;
         const int base = s.card[first];
         hash_ ^= PairKey(base, Below(s, first), true) ^ PairKey(base, d.size ? d.card[d.size - 1] : kFloor, true);
@@ -171,7 +198,7 @@ Search::Undo Search::Make(const Move& m) {
     case kTalonToCol: {
         const int card = talon_[m.a];
         u.card = static_cast<uint8_t>(card);
-        TakeFromTalon(m.a, m.n, m.recycle);
+        TakeFromTalon(m.a, m.n, m.flag);
         if (m.kind == kTalonToFound) {
             ++found_[SuitOf(card)];
             ++foundTotal_;
@@ -259,7 +286,7 @@ int Search::TalonPlaces(TalonPlace* out) const {
         place[total++] = static_cast<uint8_t>(p);
     }
     if (total == 0) return 0;
-    const bool canRecycle = options_.maxPasses == 0 || recycles_ + 1 < options_.maxPasses;
+    const bool canRecycle = settings_.maxPasses == 0 || recycles_ + 1 < settings_.maxPasses;
     uint32_t seen = 0; // by waste size
     int n = 0;
     auto add = [&](int size, bool recycle) {
@@ -268,7 +295,7 @@ int Search::TalonPlaces(TalonPlace* out) const {
         out[n++] = {place[size - 1], static_cast<uint8_t>(size >= 2 ? place[size - 2] + 1 : 0),
                     static_cast<uint8_t>(recycle)};
     };
-    const int step = options_.draw;
+    const int step = settings_.draw;
     if (waste > 0) add(waste, false);
     for (int size = waste + step; size < total; size += step) add(size, false);
     if (total > waste) add(total, false);
@@ -279,13 +306,41 @@ int Search::TalonPlaces(TalonPlace* out) const {
     return n;
 }
 
-void Search::Generate() {
+// Whether a card that could lie on `card` is in play: face up on a column, in
+// the talon, or on a foundation and free to come down. With draw one and no pass
+// limit a talon card can wait in the talon until such a card is ready for it.
+bool Search::SomethingCouldLieOn(int card, uint64_t faceUp) const {
+    const int n = NumberOf(card) - 1;
+    if (n == 0) return false;
+    const int suits[2] = {IsRed(card) ? 0 : 1, IsRed(card) ? 2 : 3};
+    for (int s : suits) {
+        const int other = MakeCard(s, n);
+        if (faceUp >> other & 1) return true;
+        const int place = talonPlace_[other];
+        if (place >= 0 && (present_ >> place & 1)) return true;
+        if (found_[s] == n && !Safe(other)) return true;
+    }
+    return false;
+}
+
+void Search::Generate(const Need& need) {
     const size_t begin = moves_.size();
+    const bool any = need.column < 0;
     auto add = [this](Kind kind, int a, int b, int n, int recycle, int score) {
+        if (jitter_) {
+            rng_ ^= rng_ << 13;
+            rng_ ^= rng_ >> 7;
+            rng_ ^= rng_ << 17;
+            score += static_cast<int>(rng_ % static_cast<uint64_t>(jitter_));
+        }
         moves_.push_back({kind, static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(n),
                           static_cast<uint8_t>(recycle), static_cast<int16_t>(score)});
     };
 
+    // Where things are: the column of each top card, and of each face-up card.
+    int8_t topColumn[52];
+    std::fill(std::begin(topColumn), std::end(topColumn), int8_t{-1});
+    uint8_t upColumn[52], upPlace[52];
     int empty = -1;
     int kingsAtBottom = 0;
     uint64_t faceUp = 0;
@@ -296,8 +351,21 @@ void Search::Generate() {
             continue;
         }
         kingsAtBottom += NumberOf(c.card[0]) == 13;
-        for (int p = c.down; p < c.size; ++p) faceUp |= uint64_t{1} << c.card[p];
+        topColumn[c.card[c.size - 1]] = static_cast<int8_t>(i);
+        for (int p = c.down; p < c.size; ++p) {
+            const int card = c.card[p];
+            faceUp |= uint64_t{1} << card;
+            upColumn[card] = static_cast<uint8_t>(i);
+            upPlace[card] = static_cast<uint8_t>(p);
+        }
     }
+    // The column a card may be put on (its top one higher, other colour), or -1.
+    auto restingPlaces = [&](int card, int out[2]) {
+        const int n = NumberOf(card) + 1;
+        const int first = IsRed(card) ? 0 : 1;
+        out[0] = n <= 13 ? topColumn[MakeCard(first, n)] : -1;
+        out[1] = n <= 13 ? topColumn[MakeCard(first + 2, n)] : -1;
+    };
 
     TalonPlace places[48];
     const int placeCount = TalonPlaces(places);
@@ -306,6 +374,7 @@ void Search::Generate() {
 
     // Column tops that may go up but are not sure to be safe there.
     for (int i = 0; i < 7; ++i) {
+        if (!any && !(need.up && need.column == i)) continue;
         const Column& c = col_[i];
         if (c.size == 0) continue;
         const int card = c.card[c.size - 1];
@@ -315,33 +384,39 @@ void Search::Generate() {
     }
 
     // From the talon.
+    const bool anyTalon = any;
     for (int i = 0; i < placeCount; ++i) {
         const TalonPlace& tp = places[i];
         const int card = talon_[tp.place];
         const int number = NumberOf(card);
-        if (found_[SuitOf(card)] == number - 1) add(kTalonToFound, tp.place, 0, tp.wasteEnd, tp.recycle, 55);
+        if (anyTalon && found_[SuitOf(card)] == number - 1) add(kTalonToFound, tp.place, 0, tp.wasteEnd, tp.recycle, 55);
+        if (number == 1) continue;
+        if (talonAutoPlay_ && !SomethingCouldLieOn(card, faceUp)) continue;
         if (number == 13) {
-            if (empty >= 0) add(kTalonToCol, tp.place, empty, tp.wasteEnd, tp.recycle, 40);
-        } else if (number > 1) {
-            for (int d = 0; d < 7; ++d) {
-                const Column& c = col_[d];
-                if (c.size && Fits(card, c.card[c.size - 1]))
-                    add(kTalonToCol, tp.place, d, tp.wasteEnd, tp.recycle, 45);
-            }
+            if (anyTalon && empty >= 0) add(kTalonToCol, tp.place, empty, tp.wasteEnd, tp.recycle, 40);
+            continue;
         }
+        int to[2];
+        restingPlaces(card, to);
+        for (int d : to)
+            if (d >= 0 && (anyTalon || d == need.column)) add(kTalonToCol, tp.place, d, tp.wasteEnd, tp.recycle, 45);
     }
 
-    // Runs between columns.
-    for (int s = 0; s < 7; ++s) {
-        const Column& c = col_[s];
-        for (int p = c.down; p < c.size; ++p) {
-            const int base = c.card[p];
-            const int n = c.size - p;
-            if (NumberOf(base) == 13) {
-                if (p == c.down && c.down > 0 && empty >= 0) add(kColToCol, s, empty, n, 0, 80 + c.down);
-                continue;
-            }
+    // Runs between columns, by target: only two cards can start a run that fits.
+    for (int d = any ? 0 : need.column; d < (any ? 7 : need.column + 1); ++d) {
+        const Column& t = col_[d];
+        if (t.size == 0) continue;
+        const int top = t.card[t.size - 1];
+        const int n = NumberOf(top) - 1;
+        if (n < 1) continue;
+        for (int suit = IsRed(top) ? 0 : 1; suit < 4; suit += 2) {
+            const int base = MakeCard(suit, n);
+            if (!(faceUp >> base & 1)) continue;
+            const int s = upColumn[base];
+            const int p = upPlace[base];
+            const Column& c = col_[s];
             int score;
+            int partial = 0;
             if (p == c.down) {
                 if (c.down > 0) {
                     score = 85 + c.down;
@@ -351,19 +426,23 @@ void Search::Generate() {
                 }
             } else {
                 const int under = c.card[p - 1];
-                const int twin = MakeCard(SameColourSuit(SuitOf(base)), NumberOf(base));
-                const int twinSuit = SuitOf(twin);
+                const int twin = MakeCard(SameColourSuit(suit), n);
                 const bool underGoesUp = found_[SuitOf(under)] == NumberOf(under) - 1;
                 const bool twinComes = (faceUp >> twin & 1) || (reachable >> twin & 1) ||
-                                       (found_[twinSuit] == NumberOf(twin) && !Safe(twin));
+                                       (found_[SuitOf(twin)] == n && !Safe(twin));
                 if (!underGoesUp && !twinComes) continue;
                 score = underGoesUp ? 50 : 25;
+                partial = 1;
             }
-            for (int d = 0; d < 7; ++d) {
-                if (d == s) continue;
-                const Column& t = col_[d];
-                if (t.size && Fits(base, t.card[t.size - 1])) add(kColToCol, s, d, n, 0, score);
-            }
+            add(kColToCol, s, d, c.size - p, partial, score);
+        }
+    }
+    // Kings (with their runs) out of a column with face-down cards, onto an empty one.
+    if (any && empty >= 0) {
+        for (int s = 0; s < 7; ++s) {
+            const Column& c = col_[s];
+            if (c.down > 0 && c.size > c.down && NumberOf(c.card[c.down]) == 13)
+                add(kColToCol, s, empty, c.size - c.down, 0, 80 + c.down);
         }
     }
 
@@ -371,20 +450,73 @@ void Search::Generate() {
     for (int s = 0; s < 4; ++s) {
         const int number = found_[s];
         if (number < 3) continue;
+        const bool suitOk = any || (need.suits >> s & 1);
         const int card = MakeCard(s, number);
         if (Safe(card)) continue;
         if (number == 13) {
-            if (empty >= 0) add(kFoundToCol, s, empty, 0, 0, 5);
+            if (suitOk && empty >= 0) add(kFoundToCol, s, empty, 0, 0, 5);
             continue;
         }
-        for (int d = 0; d < 7; ++d) {
-            const Column& t = col_[d];
-            if (t.size && Fits(card, t.card[t.size - 1])) add(kFoundToCol, s, d, 0, 0, 10);
-        }
+        int to[2];
+        restingPlaces(card, to);
+        for (int d : to)
+            if (d >= 0 && (suitOk || d == need.column)) add(kFoundToCol, s, d, 0, 0, 10);
     }
 
-    std::stable_sort(moves_.begin() + static_cast<std::ptrdiff_t>(begin), moves_.end(),
-                     [](const Move& x, const Move& y) { return x.score > y.score; });
+    // Best first; the lists are short, so insertion keeps it cheap and stable.
+    Move* first = moves_.data() + begin;
+    Move* last = moves_.data() + moves_.size();
+    for (Move* i = first + 1; i < last; ++i) {
+        const Move m = *i;
+        Move* j = i;
+        while (j > first && (j - 1)->score < m.score) {
+            *j = *(j - 1);
+            --j;
+        }
+        *j = m;
+    }
+}
+
+// A move that gains nothing by itself is only worth making right before the move
+// that uses it, so the move after it must use it. Any winning line can be
+// reordered that way, each such move pushed later until just before its first
+// use. The moves, and what may use them:
+// - a split run: the card it uncovers, going up or taking a card;
+// - a card brought down from a foundation: the card, taking a card, or the card
+//   under it on the foundation, coming down too;
+// - with draw one and no pass limit, a card put from the talon on a column: the
+//   card, taking a card.
+// A card that could take a card may wait for one dug out of a foundation, so
+// bringing down the cards above that one counts as a use as well.
+Search::Need Search::NeedAfter(const Move& m) const {
+    Need need;
+    if (!settings_.chainMoves) return need;
+    int column = -1;
+    switch (m.kind) {
+    case kColToCol:
+        // The uncovered card may have gone up on its own already.
+        if (m.flag && col_[m.a].size > 0 && col_[m.a].size + m.n == lastSourceSize_) {
+            column = m.a;
+            need.up = true;
+        }
+        break;
+    case kTalonToCol:
+        if (talonAutoPlay_) column = m.b;
+        break;
+    case kFoundToCol:
+        column = m.b;
+        need.suits = static_cast<uint8_t>(1u << m.a);
+        break;
+    default: break;
+    }
+    if (column < 0) return need;
+    const Column& c = col_[column];
+    if (c.size == 0) return Need{};
+    need.column = static_cast<int8_t>(column);
+    const int top = c.card[c.size - 1];
+    for (int s = IsRed(top) ? 0 : 1; s < 4; s += 2)
+        if (found_[s] >= NumberOf(top)) need.suits = static_cast<uint8_t>(need.suits | 1u << s);
+    return need;
 }
 
 void Search::AddAutos(std::vector<PlanStep>& plan, size_t from, size_t to) const {
@@ -408,47 +540,99 @@ void Search::AddStep(std::vector<PlanStep>& plan, const Undo& u) const {
     }
 }
 
-std::vector<PlanStep> Search::PlanOf(const Undo* last) const {
+void Search::RecordPlan(const Undo* last) {
     std::vector<Undo> line;
     for (size_t i = 1; i < frames_.size(); ++i) line.push_back(frames_[i].undo);
     if (last) line.push_back(*last);
-    std::vector<PlanStep> plan;
-    AddAutos(plan, 0, line.empty() ? autos_.size() : line.front().autoStart);
+    plan_.clear();
+    AddAutos(plan_, 0, line.empty() ? autos_.size() : line.front().autoStart);
     for (size_t i = 0; i < line.size(); ++i) {
-        AddStep(plan, line[i]);
-        AddAutos(plan, line[i].autoStart, i + 1 < line.size() ? line[i + 1].autoStart : autos_.size());
+        AddStep(plan_, line[i]);
+        AddAutos(plan_, line[i].autoStart, i + 1 < line.size() ? line[i + 1].autoStart : autos_.size());
     }
-    return plan;
 }
 
-SolveResult Search::Run() {
-    start_ = std::chrono::steady_clock::now();
-    SolveResult result;
-    auto finish = [&](Verdict verdict, Stop stop) {
-        result.verdict = verdict;
-        result.stop = stop;
-        result.nodes = nodes_;
-        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        result.peakMemoryBytes = visited_.PeakBytes() + moves_.capacity() * sizeof(Move) +
-                                 frames_.capacity() * sizeof(Frame) + autos_.capacity() * sizeof(AutoMove);
-        return result;
-    };
-    auto won = [&](const Undo* last) {
-        if (!WriteSolution(deal_, options_.draw, PlanOf(last), result.moves)) return finish(Verdict::Undecided, Stop::None);
-        return finish(Verdict::Winnable, Stop::None);
-    };
+// The "up before" order every win must respect: a card before the next of its
+// suit, and a card whose two possible resting cards both lie face down under it
+// in its column before every card under it (it can only leave upwards, and
+// they cannot come out before it has left). A cycle means the deal is lost.
+bool Search::DeadAtDeal() const {
+    uint64_t before[52] = {}; // before[c]: cards that must go up after c
+    for (int card = 0; card < 52; ++card)
+        if (NumberOf(card) < 13) before[card] |= uint64_t{1} << (card + 1);
+    for (const Column& c : col_) {
+        for (int p = 1; p < c.size && p <= c.down; ++p) {
+            const int card = c.card[p];
+            const int n = NumberOf(card);
+            if (n == 13) continue;
+            int resting = 0;
+            uint64_t under = 0;
+            for (int q = 0; q < p && q < c.down; ++q) {
+                const int o = c.card[q];
+                resting += NumberOf(o) == n + 1 && IsRed(o) != IsRed(card);
+            }
+            if (resting < 2) continue;
+            for (int q = 0; q < p; ++q) under |= uint64_t{1} << c.card[q];
+            before[card] |= under;
+        }
+    }
+    // Cycle test by repeatedly removing cards with nothing before them.
+    uint64_t left = (uint64_t{1} << 52) - 1;
+    bool removed = true;
+    while (left && removed) {
+        removed = false;
+        for (int card = 0; card < 52; ++card) {
+            if (!(left >> card & 1)) continue;
+            bool blocked = false;
+            for (int o = 0; o < 52 && !blocked; ++o) blocked = (left >> o & 1) && (before[o] >> card & 1);
+            if (blocked) continue;
+            left &= ~(uint64_t{1} << card);
+            removed = true;
+        }
+    }
+    return left != 0;
+}
 
-    AutoPlay();
-    if (foundTotal_ == 52) return won(nullptr);
-    if (visited_.Add(hash_) == VisitedSet::Insert::Full) return finish(Verdict::Undecided, Stop::Memory);
-    Generate();
-    frames_.push_back({0, static_cast<uint32_t>(moves_.size()), 0, {}});
+void Search::Restart() {
+    // Only the positions on the current line are unfinished; every other entry
+    // of the table has been explored to the end and stays.
+    while (frames_.size() > 1) {
+        visited_.Remove(frames_.back().key);
+        const Undo undo = frames_.back().undo;
+        frames_.pop_back();
+        Unmake(undo);
+    }
+    allowance_ *= kAllowanceGrowth;
+    restartAt_ = nodes_ + static_cast<uint64_t>(allowance_);
+    jitter_ = kRestartJitter;
+    moves_.clear();
+    Generate(Need{});
+    frames_.back() = {0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_};
+}
 
-    while (true) {
+Search::Status Search::Step(uint64_t nodes) {
+    if (status_ != Status::Running) return status_;
+    if (!started_) {
+        started_ = true;
+        AutoPlay();
+        if (foundTotal_ == 52) {
+            RecordPlan(nullptr);
+            return status_ = Status::Won;
+        }
+        if (DeadAtDeal()) return status_ = Status::Lost;
+        if (visited_.Add(hash_) == VisitedSet::Insert::Full) return status_ = Status::Full;
+        Generate(Need{});
+        frames_.push_back({0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_});
+        allowance_ = kFirstAllowance;
+        restartAt_ = kFirstAllowance;
+    }
+    const uint64_t stopAt = nodes_ + nodes;
+    while (nodes_ < stopAt) {
+        if (nodes_ >= restartAt_) Restart();
         Frame& f = frames_.back();
         if (f.next == f.end) {
             moves_.resize(f.begin);
-            if (frames_.size() == 1) break;
+            if (frames_.size() == 1) return status_ = Status::Lost;
             const Undo undo = f.undo;
             frames_.pop_back();
             Unmake(undo);
@@ -457,22 +641,34 @@ SolveResult Search::Run() {
         const Move m = moves_[f.next++];
         const Undo u = Make(m);
         ++nodes_;
-        if (foundTotal_ == 52) return won(&u);
-        const VisitedSet::Insert added = visited_.Add(hash_);
+        if (foundTotal_ == 52) {
+            RecordPlan(&u);
+            return status_ = Status::Won;
+        }
+        // What may follow depends on the move that led here, so a position with
+        // a requirement is its own entry; seen without one, it is done.
+        const Need need = NeedAfter(m);
+        uint64_t key = hash_;
+        VisitedSet::Insert added;
+        if (need.column < 0) {
+            added = visited_.Add(key);
+        } else if (visited_.Contains(hash_)) {
+            added = VisitedSet::Insert::Present;
+        } else {
+            const Column& c = col_[need.column];
+            key ^= TheKeys().need[c.card[c.size - 1]][need.up][need.suits];
+            added = visited_.Add(key);
+        }
         if (added != VisitedSet::Insert::Added) {
             Unmake(u);
-            if (added == VisitedSet::Insert::Full) return finish(Verdict::Undecided, Stop::Memory);
+            if (added == VisitedSet::Insert::Full) return status_ = Status::Full;
             continue;
         }
-        if (options_.maxNodes && nodes_ >= options_.maxNodes) return finish(Verdict::Undecided, Stop::Nodes);
-        if ((nodes_ & 1023) == 0 && options_.maxSeconds > 0 &&
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count() >= options_.maxSeconds)
-            return finish(Verdict::Undecided, Stop::Time);
         const uint32_t begin = static_cast<uint32_t>(moves_.size());
-        Generate();
-        frames_.push_back({begin, static_cast<uint32_t>(moves_.size()), begin, u});
+        Generate(need);
+        frames_.push_back({begin, static_cast<uint32_t>(moves_.size()), begin, u, key});
     }
-    return finish(Verdict::Unwinnable, Stop::None);
+    return status_;
 }
 
 } // namespace solver

@@ -16,25 +16,47 @@
 // - a run leaves a column bottom (emptying it) only while some King needs a place;
 // - a King already at a column bottom never moves to an empty column;
 // - a card comes down from a foundation only when something could still need it;
-// - draw one without a pass limit: the waste/stock boundary is not part of the key.
-#include <chrono>
+// - moves that gain nothing by themselves must be followed by their use (NeedAfter);
+// - draw one without a pass limit: the waste/stock boundary is not part of the key;
+// - draw three without a pass limit: a waste of a multiple of three cards keys
+//   as an empty one (both reach the same places).
+// A deal is lost at once when a card can only leave its column upwards but
+// has to make way for a lower card of its own suit first.
+//
+// The search restarts now and then in a shuffled move order (every position it
+// has fully explored stays in the table), so that an early wrong turn does not
+// hold it for long.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "solver/Deal.h"
 #include "solver/Plan.h"
-#include "solver/Solver.h"
 #include "solver/VisitedSet.h"
 
 namespace solver {
 
 class Search {
 public:
-    Search(const Deal& deal, const SolveOptions& options);
-    SolveResult Run();
+    struct Settings {
+        int draw = 1;
+        int maxPasses = 0; // 0: unlimited
+        size_t maxMemoryBytes = 0;
+        bool chainMoves = true;
+    };
+    Search(const Deal& deal, const Settings& settings);
+
+    enum class Status { Running, Won, Lost, Full };
+    // Expands up to `nodes` more positions.
+    Status Step(uint64_t nodes);
+    uint64_t Nodes() const { return nodes_; }
+    size_t PeakBytes() const;
+    // The winning line, once Step has returned Won.
+    std::vector<PlanStep> Plan() const { return plan_; }
 
 private:
-    static constexpr int kFloor = 52;      // "below the bottom card"
-    static constexpr int kMaxColumn = 20;  // 6 face down + a run of 13, and a spare
+    static constexpr int kFloor = 52;     // "below the bottom card"
+    static constexpr int kMaxColumn = 20; // 6 face down + a run of 13, and a spare
 
     struct Column {
         uint8_t card[kMaxColumn];
@@ -45,11 +67,11 @@ private:
     enum Kind : uint8_t { kColToFound, kColToCol, kTalonToFound, kTalonToCol, kFoundToCol };
     struct Move {
         Kind kind;
-        uint8_t a;       // source column, talon place, or suit
-        uint8_t b;       // target column
-        uint8_t n;       // cards (column to column); new boundary (talon moves)
-        uint8_t recycle; // talon moves: the waste was recycled on the way
-        int16_t score;   // ordering, higher first
+        uint8_t a;     // source column, talon place, or suit
+        uint8_t b;     // target column
+        uint8_t n;     // cards (column to column); new boundary (talon moves)
+        uint8_t flag;  // talon moves: recycled on the way; column moves: a split run
+        int16_t score; // ordering, higher first
     };
     struct Undo {
         Move move;
@@ -69,32 +91,44 @@ private:
     };
     struct Frame {
         uint32_t begin, end, next;
-        Undo undo; // how this position was entered (unused at the root)
+        Undo undo;    // how this position was entered (unused at the root)
+        uint64_t key; // its entry in the table
     };
     struct TalonPlace {
         uint8_t place, wasteEnd, recycle;
     };
+    // What the next move must use; column < 0: anything may follow.
+    struct Need {
+        int8_t column = -1; // moves onto this column
+        bool up = false;    // or its top going to a foundation
+        uint8_t suits = 0;  // or a card of these suits down from a foundation
+    };
 
     bool Safe(int card) const;
-    uint64_t PairKey(int card, int below, bool up) const;
+    bool SomethingCouldLieOn(int card, uint64_t faceUp) const;
+    static uint64_t PairKey(int card, int below, bool up);
     int Below(const Column& c, int pos) const { return pos > 0 ? c.card[pos - 1] : kFloor; }
     bool TurnUp(Column& c);
     void TakeFromTalon(int place, int wasteEnd, bool recycle);
+    int BoundaryKey() const;
     void PutOnColumn(int column, int card);
     void AutoPlay();
     Undo Make(const Move& m);
     void Unmake(const Undo& u);
     int TalonPlaces(TalonPlace* out) const;
-    void Generate();
-    std::vector<PlanStep> PlanOf(const Undo* last) const;
+    void Generate(const Need& need);
+    Need NeedAfter(const Move& m) const;
+    bool DeadAtDeal() const;
+    void Restart();
+    void RecordPlan(const Undo* last);
     void AddStep(std::vector<PlanStep>& plan, const Undo& u) const;
     void AddAutos(std::vector<PlanStep>& plan, size_t from, size_t to) const;
 
-    const Deal deal_;
-    const SolveOptions options_;
+    const Settings settings_;
     const bool keyHasBoundary_;
     const bool keyHasRecycles_;
     const bool talonAutoPlay_;
+    const bool boundaryFolds_;
 
     Column col_[7];
     uint8_t found_[4] = {};
@@ -105,13 +139,23 @@ private:
     uint8_t wasteEnd_ = 0;  // places below this are the waste; one past its top
     uint8_t recycles_ = 0;
     uint64_t hash_ = 0;
+    int lastSourceSize_ = 0; // source column size before the last column move
 
     std::vector<Move> moves_;
     std::vector<Frame> frames_;
     std::vector<AutoMove> autos_;
+    std::vector<PlanStep> plan_;
     VisitedSet visited_;
+    Status status_ = Status::Running;
+    bool started_ = false;
     uint64_t nodes_ = 0;
-    std::chrono::steady_clock::time_point start_;
+
+    // Restarts: after `restartAt_` nodes, with a growing allowance; later runs
+    // add a random amount up to `jitter_` to every move's score.
+    uint64_t restartAt_ = 0;
+    double allowance_ = 0;
+    uint64_t rng_ = 0x2545F4914F6CDD1Dull;
+    int jitter_ = 0;
 };
 
 } // namespace solver

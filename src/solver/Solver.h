@@ -29,6 +29,7 @@ struct SolveOptions {
     uint64_t maxNodes = 0;     // positions expanded; 0 = no node limit
     double maxSeconds = 0;     // wall-clock seconds; 0 = no time limit
     size_t maxMemoryBytes = size_t{768} << 20; // search tables; never unlimited
+    bool chainMoves = true;    // off only to cross-check that reduction in tests
 };
 
 struct SolveResult {

@@ -40,6 +40,42 @@ VisitedSet::Insert VisitedSet::Add(uint64_t key) {
     return Insert::Added;
 }
 
+bool VisitedSet::Contains(uint64_t key) const {
+    if (key == 0) key = 1;
+    if (capacity_ == 0) return false;
+    for (size_t i = Slot(key);; ) {
+        const uint64_t k = slots_[i];
+        if (k == key) return true;
+        if (k == 0) return false;
+        if (++i == capacity_) i = 0;
+    }
+}
+
+// Backward-shift deletion keeps every probe chain unbroken without tombstones.
+void VisitedSet::Remove(uint64_t key) {
+    if (key == 0) key = 1;
+    if (capacity_ == 0) return;
+    size_t i = Slot(key);
+    while (slots_[i] != key) {
+        if (slots_[i] == 0) return;
+        if (++i == capacity_) i = 0;
+    }
+    size_t j = i;
+    while (true) {
+        if (++j == capacity_) j = 0;
+        const uint64_t k = slots_[j];
+        if (k == 0) break;
+        const size_t home = Slot(k);
+        // The entry at j may stay when its home lies cyclically in (i, j].
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (stays) continue;
+        slots_[i] = k;
+        i = j;
+    }
+    slots_[i] = 0;
+    --count_;
+}
+
 bool VisitedSet::Grow() {
     if (full_) return false;
     const size_t budgetSlots = maxBytes_ / sizeof(uint64_t);

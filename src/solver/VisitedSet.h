@@ -16,6 +16,8 @@ public:
 
     enum class Insert { Added, Present, Full };
     Insert Add(uint64_t key);
+    bool Contains(uint64_t key) const;
+    void Remove(uint64_t key);
 
     size_t Count() const { return count_; }
     size_t PeakBytes() const { return peakBytes_; }

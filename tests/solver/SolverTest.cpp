@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,22 @@ int ExpectedSlot(const reference::Game& game, const reference::Card& card) {
     return -1;
 }
 
+// The six of hearts lies on the five of hearts with both black sevens under
+// them: it can only leave upwards, and only after the five.
+solver::Deal SelfBlockedDeal() {
+    const int column6[7] = {MakeCard(0, 7), MakeCard(2, 7), MakeCard(1, 5), MakeCard(1, 6),
+                            MakeCard(0, 1), MakeCard(1, 1), MakeCard(2, 1)};
+    std::vector<int> rest;
+    for (int card = 0; card < 52; ++card)
+        if (std::find(std::begin(column6), std::end(column6), card) == std::end(column6)) rest.push_back(card);
+    std::vector<std::vector<int>> columns(7);
+    size_t next = 0;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r <= c; ++r) columns[c].push_back(rest[next++]);
+    columns[6].assign(std::begin(column6), std::end(column6));
+    return DealFrom(columns, std::vector<int>(rest.begin() + static_cast<std::ptrdiff_t>(next), rest.end()));
+}
+
 // Replays a solution on the reference model; "" when it wins.
 std::string Replay(const solver::Deal& deal, int draw, const std::vector<solver::SolutionMove>& moves, int passes = 0) {
     reference::Game game(deal, draw, passes);
@@ -110,6 +127,30 @@ TEST(Solver, HandMadeDealsInBothModes) {
         EXPECT_EQ(blocked.verdict, Verdict::Unwinnable) << draw;
         EXPECT_TRUE(blocked.moves.empty());
         EXPECT_LT(blocked.nodes, 100u);
+    }
+}
+
+TEST(Solver, ACardBlockingItsOwnSuitLosesAtOnce) {
+    for (int draw : {1, 3}) {
+        const solver::SolveResult r = solver::Solve(SelfBlockedDeal(), Options(draw));
+        EXPECT_EQ(r.verdict, Verdict::Unwinnable) << draw;
+        EXPECT_EQ(r.nodes, 0u) << draw;
+    }
+}
+
+// The move-chaining reduction must never turn a won deal into a lost one.
+TEST(Solver, ChainingKeepsVerdicts) {
+    for (int draw : {1, 3}) {
+        for (uint64_t seed = 300; seed < 340; ++seed) {
+            const solver::Deal deal = tools::SeededDeal(seed);
+            solver::SolveOptions o = Options(draw, 100000);
+            const solver::SolveResult chained = solver::Solve(deal, o);
+            o.chainMoves = false;
+            const solver::SolveResult plain = solver::Solve(deal, o);
+            if (chained.verdict != Verdict::Undecided && plain.verdict != Verdict::Undecided) {
+                EXPECT_EQ(chained.verdict, plain.verdict) << "seed " << seed << " draw " << draw;
+            }
+        }
     }
 }
 
@@ -157,8 +198,8 @@ TEST(Solver, PassLimitIsKept) {
 }
 
 TEST(Solver, BudgetsEndTheSearchUndecided) {
-    // Found by trying seeds: this one needs far more than a few thousand nodes.
-    const solver::Deal deal = tools::SeededDeal(2);
+    // Found by trying seeds: this one needs over a hundred million nodes.
+    const solver::Deal deal = tools::SeededDeal(71);
     solver::SolveResult r = solver::Solve(deal, Options(1, 5000));
     EXPECT_EQ(r.verdict, Verdict::Undecided);
     EXPECT_EQ(r.stop, solver::Stop::Nodes);
