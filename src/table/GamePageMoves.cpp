@@ -275,7 +275,9 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool click, bool quickBack
     if (first->CardNumber != 13) {
         BackToTheOriginalColumn(false);
         CommonSetting& settings = CommonSetting::Instance();
-        if (settings.KingAlert > 0 && index != from) {
+        // One alert at a time: a second would clash with the first on the back key, and
+        // a refusal while the message is still up needs no second telling.
+        if (settings.KingAlert > 0 && index != from && !AlertPanel::Instance) {
             --settings.KingAlert;
             Pop::CreatePanel("AlertPanel");
             if (AlertPanel::Instance) AlertPanel::Instance->Show(KingOnlyText);

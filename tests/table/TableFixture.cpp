@@ -4,6 +4,115 @@
 
 namespace tabletest {
 
+namespace {
+CardSpec ParseCard(std::string t) {
+    CardSpec spec{Suit::Spade, 0, true};
+    if (!t.empty() && t[0] == '#') {
+        spec.faceUp = false;
+        t = t.substr(1);
+    }
+    if (t.size() < 2) return spec;
+    const char suit = t.back();
+    const std::string rank = t.substr(0, t.size() - 1);
+    spec.suit = suit == 'H' ? Suit::Heart : suit == 'C' ? Suit::Club : suit == 'D' ? Suit::Diamond : Suit::Spade;
+    spec.number = rank == "A" ? 1 : rank == "J" ? 11 : rank == "Q" ? 12 : rank == "K" ? 13 : std::stoi(rank);
+    return spec;
+}
+
+std::vector<CardSpec> ParseList(const std::string& list) {
+    std::vector<CardSpec> out;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        out.push_back(ParseCard(list.substr(start, end - start)));
+        start = end + 1;
+    }
+    return out;
+}
+} // namespace
+
+TableTest::Layout TableTest::Parse(const std::string& text) {
+    Layout layout;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string part = text.substr(start, end - start);
+        start = end + 1;
+        const size_t eq = part.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string pile = part.substr(0, eq);
+        const auto cards = ParseList(part.substr(eq + 1));
+        if (pile == "s") layout.stock = cards;
+        else if (pile == "w") layout.waste = cards;
+        else if (pile.size() == 2 && pile[0] == 'c') layout.columns[pile[1] - '0'] = cards;
+        else if (pile.size() == 2 && pile[0] == 'f') layout.foundations[pile[1] - '0'] = cards;
+    }
+    return layout;
+}
+
+std::string TableTest::Short(const PokerCard& card) {
+    static const char* ranks[] = {"?", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    static const char suits[] = {'S', 'H', 'C', 'D'};
+    std::string out = card.IsBack() ? "#" : "";
+    out += card.CardNumber >= 1 && card.CardNumber <= 13 ? ranks[card.CardNumber] : "?";
+    out += card.CardSuit >= 0 && card.CardSuit <= 3 ? suits[card.CardSuit] : '?';
+    return out;
+}
+
+std::string TableTest::Piles() {
+    GamePage& page = Page();
+    std::string out;
+    auto add = [&](const std::string& name, const std::vector<PokerCard*>& pile) {
+        if (pile.empty()) return;
+        if (!out.empty()) out += ' ';
+        out += name + "=";
+        for (size_t i = 0; i < pile.size(); ++i) out += (i ? "," : "") + Short(*pile[i]);
+    };
+    add("s", page.washedCardsList);
+    add("w", page.OpenCardsList);
+    for (int c = 0; c < 7; ++c) add("c" + std::to_string(c), page.DealCardsTotalList[c]);
+    for (int f = 0; f < 4; ++f) add("f" + std::to_string(f), page.CollectionCardsTotalList[f]);
+    add("h", page.SelectedCardsList);
+    return out;
+}
+
+PokerCard* TableTest::Card(const std::string& name) {
+    GamePage& page = Page();
+    std::vector<const std::vector<PokerCard*>*> piles{&page.washedCardsList, &page.OpenCardsList, &page.SelectedCardsList};
+    for (auto& c : page.DealCardsTotalList) piles.push_back(&c);
+    for (auto& f : page.CollectionCardsTotalList) piles.push_back(&f);
+    for (auto* pile : piles)
+        for (PokerCard* card : *pile) {
+            std::string n = Short(*card);
+            if (!n.empty() && n[0] == '#') n = n.substr(1);
+            if (n == name) return card;
+        }
+    ADD_FAILURE() << "no card " << name << " on the table";
+    return nullptr;
+}
+
+void TableTest::Move(const std::string& name, engine::Vec2 to) {
+    PokerCard* card = Card(name);
+    if (!card) return;
+    card->OnSeclected();
+    const engine::Vec3 from = card->mTransform->LocalPosition();
+    const engine::Vec3 delta{to.x - from.x, to.y - from.y, 0};
+    for (PokerCard* held : Page().SelectedCardsList) held->SetCurentPosition(held->CurentPosition() + delta);
+    card->DragOrNot = true;
+    card->OnCardClick();
+    Run(0.4f);
+}
+
+void TableTest::Tap(const std::string& name) {
+    PokerCard* card = Card(name);
+    if (!card) return;
+    card->OnSeclected();
+    card->OnCardClick();
+    Run(0.4f);
+}
+
 PokerCard* TableTest::MakeCard(const CardSpec& spec, engine::Node* parent) {
     auto tpl = engine::Templates::Load("PokerCard");
     engine::Node* n = tpl ? tpl->Instantiate(parent) : nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "ads/AdComponents.h"
 #include "card/object/PokerCard.h"
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
@@ -30,6 +31,8 @@
 #include "engine/ui/Text.h"
 #include "resources/ResourceDataBase.h"
 #include "screens/BackKeyManager.h"
+#include "screens/DialogComponents.h"
+#include "screens/HomeComponents.h"
 #include "screens/GameRoot.h"
 #include "screens/Pop.h"
 #include "screens/ScreenComponents.h"
@@ -61,6 +64,9 @@ protected:
         ResourceDataBase::Reset();
         RegisterTableComponents();
         RegisterScreenComponents();
+        RegisterHomeComponents();
+        RegisterDialogComponents();
+        RegisterAdComponents();
         engine::Image::spriteLookup = [](const std::string& folder, const std::string& name) {
             return ResourceDataBase::SpriteGet(folder, name);
         };
@@ -115,6 +121,25 @@ protected:
         std::vector<std::vector<CardSpec>> foundations = std::vector<std::vector<CardSpec>>(4);
     };
     void Lay(const Layout& layout);
+    // Short form: "s=#3C,#4D w=QH c0=#5S,KH f0=AH,2H" (piles s, w, c0..c6, f0..f3; cards
+    // rank A 2..10 J Q K and suit S H C D; '#' face down). Stock cards are face down
+    // whatever the mark says.
+    static Layout Parse(const std::string& text);
+    void Lay(const std::string& text) { Lay(Parse(text)); }
+    // The piles in the same short form (empty piles left out); the held cards as "h=...".
+    std::string Piles();
+    static std::string Short(const PokerCard& card);
+    // The card of that short name (without '#') in any pile or the held list.
+    PokerCard* Card(const std::string& name);
+
+    // Picks up the card's run as a press would, drags the held cards so that the pressed
+    // card lies at `to` (local design units), releases, and lets flights land.
+    void Move(const std::string& name, engine::Vec2 to);
+    // A press and a release on the card without motion (select, or tap-move).
+    void Tap(const std::string& name);
+    // Where a drop aims at column c or foundation f.
+    engine::Vec2 ColumnPoint(int c) { return {Page().ColumnBase(c).x, 0}; }
+    engine::Vec2 FoundationPoint(int f) { return Page().EndPositionGet(f).xy(); }
 
     PokerCard* MakeCard(const CardSpec& spec, engine::Node* parent);
 
