@@ -57,3 +57,6 @@ sheet: deps $(BUILD)/build.ninja
 .PHONY: catalogue
 catalogue: deps
 	python3 tools/catalogue/catalogue.py
+
+bench-solver: build
+	./$(BUILD)/m/bench_solver/bench_solver

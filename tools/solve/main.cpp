@@ -1,0 +1,183 @@
+// cardmere-solve: decides whether one deal can be won with every card known.
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "SeededDeal.h"
+#include "solver/Solver.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: cardmere-solve (--deal TEXT | --deal @FILE | --seed N) [options]\n"
+    "Decides whether a Klondike deal can be won when every card is known.\n"
+    "\n"
+    "  --deal TEXT     the deal record in its list form: 52 entries \"N|Suit\" joined by \"_\",\n"
+    "                  the last entry on top of the stock (dealt first)\n"
+    "  --deal @FILE    the same, read from FILE (a winnable-deal file)\n"
+    "  --seed N        the game's own shuffle of seed N\n"
+    "  --draw 1|3      cards turned per draw (default 1)\n"
+    "  --passes N      passes through the stock allowed, 0 for unlimited (default 0)\n"
+    "  --nodes N       node budget, 0 for none (default 100000000)\n"
+    "  --seconds S     time budget in seconds, 0 for none (default 60)\n"
+    "  --memory-mb M   memory budget of the search in MB, 16..65536 (default 768)\n"
+    "  --solution      print the winning moves\n"
+    "  --json          print one JSON object instead of text\n"
+    "  --help          this text\n"
+    "\n"
+    "Moves: \"draw\" (tap the stock), \"recycle\" (the waste back to the stock), and\n"
+    "SOURCE>TARGET drags with w the waste, c0..c6 the columns left to right, f0..f3 the\n"
+    "foundations left to right; c2:3>c5 moves three cards from column 2 to column 5.\n"
+    "Exit status: 0 with a verdict (winnable, unwinnable or undecided), 2 on bad input.\n";
+
+constexpr size_t kMaxDealFile = 64 * 1024;
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "cardmere-solve: %s\n", message.c_str());
+    return 2;
+}
+
+template <typename T> bool ParseNumber(std::string_view text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ReadDealFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read deal file \"" + path + "\"";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) {
+        error = "cannot read deal file \"" + path + "\"";
+        return false;
+    }
+    if (text.size() > kMaxDealFile) {
+        error = "deal file \"" + path + "\" is larger than 64 KB";
+        return false;
+    }
+    return true;
+}
+
+nlohmann::json MoveJson(const solver::SolutionMove& m) {
+    const char* kind = m.kind == solver::MoveKind::Draw ? "draw" : m.kind == solver::MoveKind::Recycle ? "recycle" : "move";
+    return {{"text", m.Text()}, {"kind", kind}, {"from", m.from}, {"to", m.to}, {"count", m.count}};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string dealArg;
+    bool haveDeal = false, haveSeed = false, json = false, showSolution = false;
+    uint64_t seed = 0;
+    solver::SolveOptions options;
+    options.maxNodes = 100000000;
+    options.maxSeconds = 60;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg == "--solution") {
+            showSolution = true;
+        } else if (arg == "--deal") {
+            if (!value(v)) return Refuse("--deal needs a value");
+            dealArg = std::string(v);
+            haveDeal = true;
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseNumber(v, seed)) return Refuse("--seed needs a whole number 0..18446744073709551615");
+            haveSeed = true;
+        } else if (arg == "--draw") {
+            if (!value(v) || (v != "1" && v != "3")) return Refuse("--draw must be 1 or 3");
+            options.draw = v == "3" ? 3 : 1;
+        } else if (arg == "--passes") {
+            int passes = 0;
+            if (!value(v) || !ParseNumber(v, passes) || passes < 0 || passes > 200) return Refuse("--passes must be 0..200");
+            options.maxPasses = passes;
+        } else if (arg == "--nodes") {
+            if (!value(v) || !ParseNumber(v, options.maxNodes)) return Refuse("--nodes needs a whole number");
+        } else if (arg == "--seconds") {
+            double seconds = 0;
+            if (!value(v) || !ParseNumber(v, seconds) || !(seconds >= 0 && seconds <= 1e7))
+                return Refuse("--seconds must be a number of seconds, 0 for none");
+            options.maxSeconds = seconds;
+        } else if (arg == "--memory-mb") {
+            size_t mb = 0;
+            if (!value(v) || !ParseNumber(v, mb) || mb < 16 || mb > 65536) return Refuse("--memory-mb must be 16..65536");
+            options.maxMemoryBytes = mb << 20;
+        } else {
+            return Refuse("unknown option \"" + std::string(arg) + "\" (see --help)");
+        }
+    }
+    if (haveDeal == haveSeed) return Refuse("give exactly one of --deal and --seed (see --help)");
+
+    solver::Deal deal;
+    std::string dealText;
+    if (haveSeed) {
+        deal = tools::SeededDeal(seed);
+        dealText = solver::FormatDeal(deal);
+    } else {
+        std::string text = dealArg;
+        if (!text.empty() && text[0] == '@') {
+            std::string error;
+            if (!ReadDealFile(text.substr(1), text, error)) return Refuse(error);
+        }
+        const solver::DealParse parsed = solver::ParseDeal(text);
+        if (!parsed.ok) return Refuse("bad deal: " + parsed.error);
+        deal = parsed.deal;
+        dealText = solver::FormatDeal(deal);
+    }
+
+    const solver::SolveResult r = solver::Solve(deal, options);
+
+    if (json) {
+        nlohmann::json out = {{"verdict", solver::VerdictName(r.verdict)},
+                              {"stop", solver::StopName(r.stop)},
+                              {"draw", options.draw},
+                              {"passes", options.maxPasses},
+                              {"moves", r.moves.size()},
+                              {"nodes", r.nodes},
+                              {"seconds", r.seconds},
+                              {"peak_memory_bytes", r.peakMemoryBytes},
+                              {"deal", dealText}};
+        if (haveSeed) out["seed"] = seed;
+        if (showSolution) {
+            nlohmann::json moves = nlohmann::json::array();
+            for (const auto& m : r.moves) moves.push_back(MoveJson(m));
+            out["solution"] = moves;
+        }
+        std::printf("%s\n", out.dump().c_str());
+        return 0;
+    }
+
+    std::string verdict = solver::VerdictName(r.verdict);
+    if (r.verdict == solver::Verdict::Undecided && r.stop != solver::Stop::None)
+        verdict += std::string(" (") + solver::StopName(r.stop) + " budget spent)";
+    std::printf("verdict: %s\n", verdict.c_str());
+    std::printf("moves: %zu\n", r.moves.size());
+    std::printf("nodes: %llu\n", static_cast<unsigned long long>(r.nodes));
+    std::printf("time: %.3f ms\n", r.seconds * 1000);
+    if (showSolution && !r.moves.empty()) {
+        std::string line;
+        for (const auto& m : r.moves) line += (line.empty() ? "" : " ") + m.Text();
+        std::printf("solution: %s\n", line.c_str());
+    }
+    return 0;
+}
