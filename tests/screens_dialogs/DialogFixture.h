@@ -82,7 +82,8 @@ protected:
         };
         engine::Engine::Get().SetSceneLoader([this](const std::string& name) {
             scenes.push_back(name);
-            return name == "homeScene" ? true : engine::Templates::LoadScene(name);
+            if (name == "homeScene" || (name == "playScene" && !buildPlayScene)) return true;
+            return engine::Templates::LoadScene(name);
         });
         auto device = std::make_unique<engine::RecordingAudioDevice>();
         audio = device.get();
@@ -205,6 +206,12 @@ protected:
     }
     // The last LoadLevelCheck flag.
     static bool BannerWanted() { return ADController::Init && ADController::Init->BannerVisable(); }
+    // "Banner: True" (or False) lines since the log was cleared: the banner asks.
+    int BannerAsks(bool show) const {
+        int n = 0;
+        for (const auto& l : log->Lines()) n += l.text == (show ? "Banner: True" : "Banner: False");
+        return n;
+    }
     // Full-screen placement points reached since the log was cleared (with no ad ever
     // loaded, each one asks for the next).
     int FullScreenPoints() const {
@@ -215,6 +222,7 @@ protected:
     int Clicks() const { return audio->Count("buttonclick"); }
 
     Lines scenes;   // scene loads asked for, in order
+    bool buildPlayScene = true;  // false: a play-scene load only empties the scene
     Lines opened;   // URLs handed to the system
     std::unique_ptr<engine::LogCapture> log;
     TempFolder data_;
