@@ -96,6 +96,9 @@ protected:
         e.RequestScene("Startup");
         e.FlushSceneLoad();
         Step();
+        // A while on the home page, as a player spends it: its banner request (shown
+        // 0.2 s later) lands before the table hides the banner.
+        Run(0.25f);
         e.RequestScene("playScene");
         Step();
         ASSERT_NE(GamePage::Instance, nullptr) << "the play scene has no game page";
