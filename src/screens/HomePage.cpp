@@ -225,7 +225,13 @@ engine::Node* HomePage::OpenPanel(const std::string& name, bool show) {
             panel = top.get();
             break;
         }
-    if (!panel) panel = Pop::CreatePanel(name);
+    if (!panel) {
+        if (!ResourceDataBase::HasTemplate(name)) {
+            engine::Log::Warning("no panel template Prefabs/" + name);
+            return nullptr;
+        }
+        panel = Pop::CreatePanel(name);
+    }
     if (!panel) return nullptr;
     if (show) {
         if (auto* p = panel->GetComponent<BasePopupPanel>()) p->Show();

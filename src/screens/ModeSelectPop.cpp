@@ -290,7 +290,9 @@ engine::Routine ModeSelectPop::Download() {
     }
 
     const std::shared_ptr<engine::WebRequest> req = request_;
-    co_await engine::WaitUntil{[req] { return req->isDone(); }};
+    // A named awaiter: g++ 12 destroys a temporary one twice when the routine ends.
+    engine::WaitUntil finished{[req] { return req->isDone(); }};
+    co_await finished;
 
     EndLoadPanel();
     request_.reset();
