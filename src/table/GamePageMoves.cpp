@@ -21,6 +21,7 @@
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/tween/Tweens.h"
 #include "screens/AlertPanel.h"
 #include "screens/Pop.h"
 #include "table/GamePage.h"
@@ -65,24 +66,26 @@ void GamePage::OnPlayerSelected(PokerCard* thispokercard) {
 }
 
 void GamePage::RefreshSelected() {
+    // A card picked up in the middle of its flight lands first; otherwise the flight's
+    // end would pull it out of the player's hand.
+    auto pick = [this](PokerCard* card) {
+        engine::Tweens::KillMoves(card->mTransform, true);
+        card->SetIsSelecting(true);
+        SelectedCardsList.push_back(card);
+    };
     const int code = SelectedCardColumn;
     if (IsColumn(code)) {
         auto& column = DealCardsTotalList[code];
         auto firstUp = std::find_if(column.begin(), column.end(), [](PokerCard* c) { return !c->IsBack(); });
-        for (auto it = firstUp; it != column.end(); ++it) {
-            (*it)->SetIsSelecting(true);
-            SelectedCardsList.push_back(*it);
-        }
+        for (auto it = firstUp; it != column.end(); ++it) pick(*it);
         column.erase(firstUp, column.end());
     } else if (IsFoundation(code) && !CollectionCardsTotalList[code - 7].empty()) {
         auto& foundation = CollectionCardsTotalList[code - 7];
-        foundation.back()->SetIsSelecting(true);
-        SelectedCardsList.push_back(foundation.back());
+        pick(foundation.back());
         foundation.pop_back();
         RefreshCollectionListsCollider(code);
     } else if (code == -1 && !OpenCardsList.empty()) {
-        OpenCardsList.back()->SetIsSelecting(true);
-        SelectedCardsList.push_back(OpenCardsList.back());
+        pick(OpenCardsList.back());
         OpenCardsList.pop_back();
         RefreshOpenListCollider();
     }

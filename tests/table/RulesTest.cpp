@@ -326,6 +326,27 @@ TEST_F(Rules, AnAceMovedBetweenFoundationsIsRecordedButEarnsNothing) {
     EXPECT_EQ(Data().steps, 2);
 }
 
+TEST_F(Rules, ACardPickedUpInFlightLandsInTheHand) {
+    Lay("s=QH c0=KS");
+    Page().ClickCardBackToOpen(nullptr);
+    Step();
+    PokerCard* queen = Card("QH");
+    ASSERT_TRUE(queen->IsMoving());
+    queen->OnSeclected();
+    EXPECT_EQ(Piles(), "c0=KS h=QH");
+    // Dragged while its turn still runs: it stays in the hand and follows the pointer.
+    for (int i = 0; i < 12; ++i) {
+        for (PokerCard* held : Page().SelectedCardsList) held->SetCurentPosition(held->CurentPosition() + engine::Vec3{12, -4, 0});
+        queen->DragOrNot = true;
+        Step();
+        EXPECT_EQ(queen->mTransform->Parent(), Page().selectTransform);
+    }
+    EXPECT_FALSE(queen->IsBack());
+    queen->OnCardClick();  // dropped over column 0
+    Run(0.3f);
+    EXPECT_EQ(Piles(), "c0=KS,QH");
+}
+
 TEST_F(Rules, PressesOutsidePlayAreIgnored) {
     Lay("w=QH c0=KS");
     Data().state = GameState::Start;

@@ -177,6 +177,9 @@ void PokerCard::SetParent(Node* container) {
 CardTable* PokerCard::Table() const { return table ? table : CardTable::Current(); }
 
 void PokerCard::ResetParent(int index) {
+    // A held card lives in the flight container until it is put down; the end of a turn
+    // that started before it was picked up must not take it out of the player's hand.
+    if (isSelecting) return;
     CardTable* t = Table();
     Node* container = t ? t->PileTransform(CardColumn) : nullptr;
     if (!container || !mTransform) return;
