@@ -245,18 +245,24 @@ public:
     bool IsHintMaskOn() const;
     // Anchored height of the auto-complete button (63 in view, -63 out of view).
     float AutoCompleteHeight() const;
+    // Slides the auto-complete button to that anchored height over 0.5 s of real time.
+    void SlideAutoComplete(float height);
+    // Puts every waste card not already at (x, OpenCardLocalPositionY) there at once.
+    void PlaceWaste(float x);
 
     // Every dialog the page asked for, in order (tests and the headless state).
     std::vector<std::string> RequestedDialogs;
     // The number of win waits started (each opens "WinPop" when it ends).
     int WinWaitsStarted = 0;
 
-private:
+    // A card from the template "PokerCard" under parent, initialised, on this table
+    // (null, with one log line, when the template cannot be built).
     PokerCard* MakeCard(Suit suit, int number, engine::Node* parent);
+    // The card's three callbacks: back pressed -> draw, face pressed -> select, released.
     void ConnectCard(PokerCard& card);
+
+private:
     void WireNodes();
-    void PlaceWaste(float x);
-    void SlideAutoComplete(float height);
     engine::Routine WaitRoutine(float waitTime);
     engine::Routine SetOpenCardDisableRoutine();
 

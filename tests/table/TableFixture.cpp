@@ -114,16 +114,9 @@ void TableTest::Tap(const std::string& name) {
 }
 
 PokerCard* TableTest::MakeCard(const CardSpec& spec, engine::Node* parent) {
-    auto tpl = engine::Templates::Load("PokerCard");
-    engine::Node* n = tpl ? tpl->Instantiate(parent) : nullptr;
-    PokerCard* card = n ? n->GetComponent<PokerCard>() : nullptr;
+    PokerCard* card = Page().MakeCard(spec.suit, spec.number, parent);
     if (!card) return nullptr;
-    GamePage& page = Page();
-    card->table = &page;
-    card->Initialize(spec.suit, spec.number);
-    card->OnCardBackPressAction = [&page](PokerCard* c) { page.ClickCardBackToOpen(c); };
-    card->OnCardSelectedAction = [&page](PokerCard* c) { page.OnPlayerSelected(c); };
-    card->OnCardReleaseAction = [&page](PokerCard* c) { page.OnPlayerRelease(c); };
+    Page().ConnectCard(*card);
     if (spec.faceUp) card->SetIsBack(false);
     return card;
 }
