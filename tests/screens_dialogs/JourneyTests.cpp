@@ -1,0 +1,284 @@
+// Whole journeys through the real screens of the headless application: the home page,
+// the mode dialog, the table and the dialogs, driven by the line protocol's taps.
+//
+// Known deals: a deal record is put in place (PrepareDealFromText, as `--deal` does)
+// just before the mode dialog's play button, so the new game it starts deals that
+// record instead of a shuffle; the game is still started, counted and played through
+// the real screens. The ad stand-ins answer "no fill", so no creative covers a button.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/HeadlessSession.h"
+#include "data/CommonSetting.h"
+#include "data/GameData.h"
+#include "data/PlayerData.h"
+#include "engine/sdk/StandInSettings.h"
+#include "table/GamePage.h"
+#include "table/TableState.h"
+#include "table/model/PokerCardsForRestart.h"
+
+namespace dialogtest {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Record = std::vector<PokerCardsForRestart>;
+
+// The record entry dealt to row r of column c (the deal goes row by row from entry 51).
+int EntryOf(int r, int c) {
+    int entry = 51;
+    for (int row = 0; row <= 6; ++row)
+        for (int col = row; col <= 6; ++col, --entry)
+            if (row == r && col == c) return entry;
+    return -1;
+}
+
+// Played out by taps alone, one card at a time: the stock draws the spades A..K and
+// then the hearts A..J, each straight to its foundation; then each column gives its
+// cards up from the top, in order: clubs A..7 (column 6), 8..K (5), diamonds A..5 (4),
+// 6..9 (3), 10..Q (2), K of diamonds over Q of hearts (1), K of hearts (0).
+Record EasyDeal() {
+    Record r(52);
+    for (int e = 11; e <= 23; ++e) r[e] = {Suit::Spade, 24 - e};
+    for (int e = 0; e <= 10; ++e) r[e] = {Suit::Heart, 11 - e};
+    auto column = [&](int c, Suit suit, int topNumber) {
+        for (int row = 0; row <= c; ++row) r[EntryOf(row, c)] = {suit, topNumber + (c - row)};
+    };
+    column(6, Suit::Club, 1);     // row 6 (top) A, row 0 (bottom) 7
+    column(5, Suit::Club, 8);
+    column(4, Suit::Diamond, 1);
+    column(3, Suit::Diamond, 6);
+    column(2, Suit::Diamond, 10);
+    r[EntryOf(1, 1)] = {Suit::Diamond, 13};
+    r[EntryOf(0, 1)] = {Suit::Heart, 12};
+    r[EntryOf(0, 0)] = {Suit::Heart, 13};
+    return r;
+}
+
+// Nothing ever moves: every ace and queen lies face down, the column tops are the four
+// twos and three kings, and none of the other cards fits on a two or a king. Drawing the
+// last stock card ends the game.
+Record DeadDeal() {
+    Record r(52);
+    std::vector<PokerCardsForRestart> hidden, rest;
+    for (int s = 0; s < 4; ++s) {
+        hidden.push_back({static_cast<Suit>(s), 1});
+        hidden.push_back({static_cast<Suit>(s), 12});
+    }
+    const PokerCardsForRestart tops[7] = {{Suit::Spade, 2}, {Suit::Heart, 2}, {Suit::Club, 2}, {Suit::Diamond, 2},
+                                          {Suit::Spade, 13}, {Suit::Heart, 13}, {Suit::Club, 13}};
+    rest.push_back({Suit::Diamond, 13});
+    for (int n = 3; n <= 11; ++n)
+        for (int s = 0; s < 4; ++s) rest.push_back({static_cast<Suit>(s), n});
+    // Face-down places first take the aces and queens, then some of the rest.
+    size_t h = 0, k = 0;
+    for (int c = 0; c < 7; ++c) {
+        r[EntryOf(c, c)] = tops[c];
+        for (int row = 0; row < c; ++row) r[EntryOf(row, c)] = h < hidden.size() ? hidden[h++] : rest[k++];
+    }
+    for (int e = 0; e <= 23; ++e) r[e] = rest[k++];
+    return r;
+}
+
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = fs::path(::testing::TempDir()) /
+                  ("cardmere_dialogs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dataDir);
+        auto& ads = engine::sdk::StandInSettings::Current();
+        ads.banner = ads.interstitial = ads.video = engine::sdk::LoadOutcome::NoFill;
+        options.dataDir = dataDir.string();
+        options.seed = 3;
+        // The records are process-wide: each journey starts from a new installation.
+        GameData::ResetInstance();
+        PlayerData::ResetInstance();
+        CommonSetting::ResetInstance();
+        std::string error;
+        ASSERT_TRUE(app::App::Boot(options, error)) << error;
+        session = std::make_unique<app::HeadlessSession>(options);
+        session->Start();
+        Run("step 0.5");
+    }
+    void TearDown() override {
+        session.reset();
+        app::App::Shutdown();
+        engine::sdk::StandInSettings::Reset();
+        GameData::ResetInstance();
+        PlayerData::ResetInstance();
+        CommonSetting::ResetInstance();
+        fs::remove_all(dataDir);
+    }
+    json Run(const std::string& line) {
+        json answer = json::parse(session->Execute(line));
+        EXPECT_TRUE(answer.value("ok", false)) << line << ": " << answer.dump();
+        return answer;
+    }
+    // A tap, then time for flights, turns and dialogs opening.
+    void Tap(const std::string& path) {
+        Run("tap " + path);
+        Run("step 0.35");
+    }
+    std::string Text(const std::string& path) { return Run("node " + path).value("text", "<none>"); }
+    bool Exists(const std::string& path) {
+        return json::parse(session->Execute("node " + path)).value("ok", false);
+    }
+    json State() { return Run("state"); }
+
+    // From the home page: the mode dialog, draw one and standard scoring, `deal` in
+    // place, play; the deal is over when this returns.
+    void NewGameFromHome(const Record& deal) {
+        Tap("HomePage/btnMenu");
+        ASSERT_TRUE(Exists("ModeSelectPop"));
+        Tap("ModeSelectPop/panel/draw1");
+        Tap("ModeSelectPop/panel/scoremode/score1");
+        std::string error;
+        ASSERT_TRUE(PrepareDealFromText(PokerCardsForRestart::JoinList(deal), error)) << error;
+        Tap("ModeSelectPop/panel/btnPlay");
+        Run("step 1.5");
+        ASSERT_TRUE(Exists("GamePage"));
+    }
+    // Every pile as "KS#"-style names, bottom first.
+    static std::vector<std::vector<std::string>> Piles(const json& s) {
+        std::vector<std::vector<std::string>> out;
+        auto add = [&](const json& pile) {
+            std::vector<std::string> names;
+            for (auto& c : pile)
+                names.push_back(std::to_string(c["number"].get<int>()) + c["suit"].get<std::string>() +
+                                (c["faceUp"].get<bool>() ? "" : "#"));
+            out.push_back(names);
+        };
+        add(s["stock"]);
+        add(s["waste"]);
+        for (auto& col : s["columns"]) add(col);
+        for (auto& f : s["foundations"]) add(f);
+        return out;
+    }
+
+    fs::path dataDir;
+    app::Options options;
+    std::unique_ptr<app::HeadlessSession> session;
+};
+
+std::string CardName(const PokerCardsForRestart& c) { return std::string(EnumName(c.CardSuit)) + std::to_string(c.CardNumber); }
+
+TEST_F(Journey, ANewGameWonAndBackHomeWithTheStatisticsUpdated) {
+    const Record deal = EasyDeal();
+    ASSERT_NO_FATAL_FAILURE(NewGameFromHome(deal));
+    EXPECT_EQ(PlayerData::Instance().OneCardPlayCounts, 1);
+
+    const int foundationOf[4] = {0, 1, 2, 3};  // spades, hearts, clubs, diamonds
+    auto toFoundation = [&](const PokerCardsForRestart& c) {
+        Tap(CardName(c));  // picks it up
+        Tap("cardCollection_" + std::to_string(foundationOf[static_cast<int>(c.CardSuit)]));
+    };
+    // The stock, drawn one by one, each card straight up.
+    for (int e = 23; e >= 0; --e) {
+        Tap(CardName(deal[e]));  // the stock's top card: a draw
+        toFoundation(deal[e]);
+    }
+    // The columns, each from its top down.
+    for (int c = 6; c >= 0; --c)
+        for (int row = c; row >= 0; --row) toFoundation(deal[EntryOf(row, c)]);
+    json s = State();
+    for (auto& f : s["foundations"]) ASSERT_EQ(f.size(), 13u) << s.dump();
+    // 52 cards up at 10 each and 21 turned up at 5 each.
+    EXPECT_EQ(s["score"], 625);
+    EXPECT_FALSE(Exists("WinPop"));  // 1.5 s after the last card
+    Run("step 1.6");
+    ASSERT_TRUE(Exists("WinPop"));
+    Run("step 0.5");
+
+    // The time bonus for the clock as the dialog showed it.
+    const std::string shown = Text("WinPop/panel/TimeText");
+    ASSERT_EQ(shown.size(), 8u) << shown;
+    const int seconds = std::stoi(shown.substr(0, 2)) * 3600 + std::stoi(shown.substr(3, 2)) * 60 + std::stoi(shown.substr(6, 2));
+    ASSERT_GT(seconds, 0);
+    const int score = 625 + 700000 / seconds;
+    EXPECT_EQ(Text("WinPop/panel/ScoreText"), std::to_string(score));
+    EXPECT_TRUE(Run("node WinPop/panel/NewScore")["active"].get<bool>());
+    const PlayerData& player = PlayerData::Instance();
+    EXPECT_EQ(player.OneCardWonCounts, 1);
+    EXPECT_EQ(player.OneCardStandardHighScore, score);
+    EXPECT_EQ(CommonSetting::Instance().WinCount, 1);
+    EXPECT_FALSE(Exists("RatePop"));
+
+    Tap("WinPop/panel/btnContinue");
+    Run("step 0.5");
+    ASSERT_TRUE(Exists("HomePage"));
+    EXPECT_FALSE(Exists("GamePage"));
+    EXPECT_EQ(Text("HomePage/statistics/wongameText"), "1");
+    EXPECT_EQ(Text("HomePage/statistics/playgameText"), "1");
+    EXPECT_EQ(Text("HomePage/statistics/standardText"), std::to_string(score));
+    EXPECT_EQ(Text("HomePage/statistics/winpercentText"), "100<size=40>%</size>");
+    // A won game is not offered to continue.
+    EXPECT_FALSE(Run("node HomePage/btnContinue")["active"].get<bool>());
+}
+
+TEST_F(Journey, GameOverThenReplayDealsTheSameOrderAgain) {
+    ASSERT_NO_FATAL_FAILURE(NewGameFromHome(DeadDeal()));
+    const json first = State();
+    for (int i = 0; i < 24; ++i) {
+        // On the stock (its cards lie 0 to 12 units left of its place).
+        Run("down -318 -80");
+        Run("step 0.02");
+        Run("up -318 -80");
+        Run("step 0.3");
+    }
+    json s = State();
+    // The last draw found nothing to do.
+    ASSERT_TRUE(Exists("GameOverPop")) << s["dialogs"].dump();
+    EXPECT_FALSE(GameData::Instance().IsContinue);
+    Run("step 0.5");
+    Tap("GameOverPop/panel/btnReplay");
+    Run("step 1.5");
+    ASSERT_TRUE(Exists("GamePage"));
+    EXPECT_FALSE(Exists("GameOverPop"));
+    EXPECT_EQ(PlayerData::Instance().OneCardPlayCounts, 2);
+    s = State();
+    EXPECT_EQ(Piles(s), Piles(first));
+    EXPECT_EQ(s["steps"], 0);
+    EXPECT_EQ(s["stateName"], "Playing");
+}
+
+// Waits for the page to store and rebuild the table (GameDataSave, GameDataGet).
+TEST_F(Journey, DISABLED_PauseSaveAndExitThenContinueTheSameTable) {
+    ASSERT_NO_FATAL_FAILURE(NewGameFromHome(EasyDeal()));
+    // A few moves: two draws, the ace of spades up, the ace of clubs up.
+    Tap("Spade1");
+    Tap("Spade1");
+    Tap("cardCollection_0");
+    Tap("Spade2");
+    Tap("Club1");
+    Tap("cardCollection_2");
+    const json before = State();
+    ASSERT_EQ(before["foundations"][2].size(), 1u);
+
+    Tap("Canvas/GamePage/btnPause");
+    ASSERT_TRUE(Exists("PausePop"));
+    Tap("PausePop/panel/btnSave");
+    Run("step 0.5");
+    ASSERT_TRUE(Exists("HomePage"));
+    ASSERT_TRUE(Run("node HomePage/btnContinue")["active"].get<bool>());
+
+    Tap("HomePage/btnContinue");
+    Run("step 0.5");
+    ASSERT_TRUE(Exists("GamePage"));
+    const json after = State();
+    EXPECT_EQ(Piles(after), Piles(before));
+    EXPECT_EQ(after["score"], before["score"]);
+    EXPECT_EQ(after["steps"], before["steps"]);
+    EXPECT_EQ(after["journal"], before["journal"]);
+    // Continuing does not count another game.
+    EXPECT_EQ(PlayerData::Instance().OneCardPlayCounts, 1);
+}
+
+} // namespace
+} // namespace dialogtest
