@@ -216,6 +216,28 @@ TEST_F(Stock, VegasDrawOneHidesTheRecycleButtonFromTheStart) {
     EXPECT_FALSE(Page().unenableSpritebg->ActiveSelf());
 }
 
+TEST_F(Stock, TheRecordsOfPlayReadBackInBothTextForms) {
+    Lay("s=QH,2C w=AS c0=KS");
+    Draw();                                  // -2_-1_1
+    Move("2C", ColumnPoint(3));              // refused: nothing recorded
+    Draw();                                  // the last card
+    Page().OnResetBackCardsRelease();        // -2_-2_0 recycle
+    Run(0.5f);
+    Draw();                                  // the waste's former bottom card comes first
+    Move("AS", FoundationPoint(0));          // -1_7_1
+    Move("KS", ColumnPoint(2));              // 0_2_1: a King onto an empty column
+    const auto& journal = *Page().StepActions;
+    ASSERT_EQ(Journal(), (Lines{"-2_-1_1_False_False", "-2_-1_1_False_False", "-2_-2_0_False_True",
+                                "-2_-1_1_False_False", "-1_7_1_False_False", "0_2_1_False_False"}));
+    for (const StepAction& step : journal) {
+        const std::string text = step.ToString();
+        EXPECT_EQ(StepAction::StringToStepAction(text), step) << text;
+        // The older four-field form infers the recycle flag from the codes alone.
+        const std::string four = text.substr(0, text.rfind('_'));
+        EXPECT_EQ(StepAction::StringToStepAction(four), step) << four;
+    }
+}
+
 TEST_F(Stock, ReFanningTheWasteAfterAnUndo) {
     Data().cardMode = 3;
     const struct {
