@@ -19,6 +19,7 @@
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
+#include "engine/platform/Application.h"
 #include "engine/sdk/StandInSettings.h"
 #include "table/GamePage.h"
 #include "table/TableState.h"
@@ -93,6 +94,7 @@ protected:
         dataDir = fs::path(::testing::TempDir()) /
                   ("cardmere_dialogs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dataDir);
+        engine::Application::openURLRecorder = [this](const std::string& url) { opened.push_back(url); };
         auto& ads = engine::sdk::StandInSettings::Current();
         ads.banner = ads.interstitial = ads.video = engine::sdk::LoadOutcome::NoFill;
         options.dataDir = dataDir.string();
@@ -111,6 +113,7 @@ protected:
         session.reset();
         app::App::Shutdown();
         engine::sdk::StandInSettings::Reset();
+        engine::Application::openURLRecorder = nullptr;
         GameData::ResetInstance();
         PlayerData::ResetInstance();
         CommonSetting::ResetInstance();
@@ -163,6 +166,7 @@ protected:
     }
 
     fs::path dataDir;
+    std::vector<std::string> opened;  // URLs handed to the system
     app::Options options;
     std::unique_ptr<app::HeadlessSession> session;
 };
@@ -220,6 +224,25 @@ TEST_F(Journey, ANewGameWonAndBackHomeWithTheStatisticsUpdated) {
     EXPECT_EQ(Text("HomePage/statistics/winpercentText"), "100<size=40>%</size>");
     // A won game is not offered to continue.
     EXPECT_FALSE(Run("node HomePage/btnContinue")["active"].get<bool>());
+
+    // The board's reset clears it at once.
+    Tap("HomePage/statistics/btnReset");
+    ASSERT_TRUE(Exists("ResetPop"));
+    Tap("ResetPop/statistics/btnOk");
+    EXPECT_FALSE(Exists("ResetPop"));
+    EXPECT_EQ(Text("HomePage/statistics/wongameText"), "0");
+    EXPECT_EQ(Text("HomePage/statistics/playgameText"), "0");
+    EXPECT_EQ(Text("HomePage/statistics/standardText"), "0");
+    EXPECT_EQ(Text("HomePage/statistics/vegasText"), "$-52");
+
+    // Rating from the home page: the store page, and the dialog goes.
+    Tap("HomePage/btnRate");
+    ASSERT_TRUE(Exists("RatePop"));
+    Tap("RatePop/panel/btnOk");
+    EXPECT_FALSE(Exists("RatePop"));
+    EXPECT_TRUE(CommonSetting::Instance().IsRated);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("market://details?id=", 0), 0u) << opened[0];
 }
 
 TEST_F(Journey, GameOverThenReplayDealsTheSameOrderAgain) {
