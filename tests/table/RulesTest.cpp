@@ -3,6 +3,9 @@
 #include "TableFixture.h"
 
 #include <algorithm>
+#include <set>
+
+#include "engine/core/Random.h"
 
 #include "screens/AlertPanel.h"
 
@@ -345,6 +348,91 @@ TEST_F(Rules, ACardPickedUpInFlightLandsInTheHand) {
     queen->OnCardClick();  // dropped over column 0
     Run(0.3f);
     EXPECT_EQ(Piles(), "c0=KS,QH");
+}
+
+TEST_F(Rules, RandomPlayKeepsTheTableWhole) {
+    // Seeded random presses, drops, taps, draws and recycles on a dealt table; after each
+    // the 52 cards lie once each in a pile that matches their code, and the piles obey
+    // the rules.
+    engine::RandomGenerator rng(99);
+    GamePage& page = Page();
+    for (int action = 0; action < 400; ++action) {
+        const int kind = rng.Range(0, 10);
+        if (kind == 0) page.ClickCardBackToOpen(nullptr);
+        else if (kind == 1 && page.washedCardsList.empty()) page.OnResetBackCardsRelease();
+        else {
+            std::vector<PokerCard*> pressable;
+            for (auto& column : page.DealCardsTotalList)
+                for (PokerCard* c : column)
+                    if (!c->IsBack()) pressable.push_back(c);
+            if (!page.OpenCardsList.empty()) pressable.push_back(page.OpenCardsList.back());
+            for (auto& f : page.CollectionCardsTotalList)
+                if (!f.empty()) pressable.push_back(f.back());
+            if (pressable.empty()) continue;
+            PokerCard* card = pressable[rng.Range(0, static_cast<int>(pressable.size()))];
+            engine::Vec2 target = rng.Range(0, 3) == 0 ? FoundationPoint(rng.Range(0, 4)) : ColumnPoint(rng.Range(0, 7));
+            // Half the time a pile that takes the card, when there is one.
+            if (rng.Range(0, 2) == 0) {
+                for (int f = 0; f < 4; ++f) {
+                    const auto& fd = page.CollectionCardsTotalList[f];
+                    if (fd.empty() ? card->CardNumber == 1
+                                   : fd.back()->CardSuit == card->CardSuit && fd.back()->CardNumber == card->CardNumber - 1)
+                        target = FoundationPoint(f);
+                }
+                for (int c = 0; c < 7; ++c) {
+                    const auto& col = page.DealCardsTotalList[c];
+                    if (col.empty() ? card->CardNumber == 13
+                                    : col.back()->CardNumber == card->CardNumber + 1 && col.back()->CardColor != card->CardColor)
+                        target = ColumnPoint(c);
+                }
+            }
+            if (kind < 6) {
+                Move(Short(*card).substr(card->IsBack() ? 1 : 0), target);
+            } else {
+                Tap(Short(*card));
+                if (!page.SelectedCardsList.empty()) page.OnBgClick({target.x, -100});
+            }
+        }
+        if (AlertPanel::Instance) AlertPanel::Instance->OnClick();
+        Run(0.5f);
+        for (int wait = 0; wait < 40 && page.IsDealMaskOn(); ++wait) Run(0.1f);  // a recycle's flights
+        page.CancelSelectCardList(true);
+
+        std::set<std::string> seen;
+        auto check = [&](const std::vector<PokerCard*>& pile, int code) {
+            for (PokerCard* c : pile) {
+                EXPECT_TRUE(seen.insert(Short(*c).substr(c->IsBack() ? 1 : 0)).second) << "twice: " << Short(*c);
+                EXPECT_EQ(c->CardColumn, code) << Short(*c);
+                EXPECT_EQ(c->mTransform->Parent(), page.PileTransform(code)) << Short(*c) << " after action " << action;
+            }
+        };
+        check(page.washedCardsList, -2);
+        check(page.OpenCardsList, -1);
+        for (int c = 0; c < 7; ++c) {
+            const auto& column = page.DealCardsTotalList[c];
+            check(column, c);
+            for (size_t i = 1; i < column.size(); ++i) {
+                if (column[i - 1]->IsBack()) continue;
+                EXPECT_FALSE(column[i]->IsBack()) << "face down on face up in column " << c;
+                EXPECT_EQ(column[i]->CardNumber, column[i - 1]->CardNumber - 1);
+                EXPECT_NE(column[i]->CardColor, column[i - 1]->CardColor);
+            }
+            if (!column.empty()) {
+                EXPECT_FALSE(column.back()->IsBack()) << "column " << c << " has a face-down top";
+            }
+        }
+        for (int f = 0; f < 4; ++f) {
+            const auto& foundation = page.CollectionCardsTotalList[f];
+            check(foundation, 7 + f);
+            for (size_t i = 0; i < foundation.size(); ++i) {
+                EXPECT_EQ(foundation[i]->CardNumber, static_cast<int>(i) + 1);
+                EXPECT_EQ(foundation[i]->CardSuit, foundation[0]->CardSuit);
+            }
+        }
+        ASSERT_EQ(seen.size(), 52u) << "after action " << action;
+        EXPECT_EQ(Data().steps, static_cast<int>(page.StepActions->size()));
+    }
+    EXPECT_GT(page.StepActions->size(), 40u);  // the walk did play
 }
 
 TEST_F(Rules, PressesOutsidePlayAreIgnored) {
