@@ -50,7 +50,7 @@ const std::string kDeal = DealWith({
     {23, {Suit::Club, 11}},    // first draw: J of clubs
 });
 
-class EndToEnd : public ::testing::Test {
+class TableEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = fs::path(::testing::TempDir()) / ("cardmere_table_e2e_" + std::to_string(::getpid()));
@@ -109,7 +109,7 @@ protected:
     std::unique_ptr<app::HeadlessSession> session;
 };
 
-TEST_F(EndToEnd, ADealFromTheCommandLineIsPlayedByPointer) {
+TEST_F(TableEndToEnd, ADealFromTheCommandLineIsPlayedByPointer) {
     json s = State();
     ASSERT_EQ(s["columns"].size(), 7u);
     EXPECT_EQ(Top(s["columns"][0]), "KS");
@@ -186,7 +186,7 @@ TEST_F(EndToEnd, ADealFromTheCommandLineIsPlayedByPointer) {
     EXPECT_EQ(s["requestedDialogs"], json::array({"PausePop"}));
 }
 
-TEST_F(EndToEnd, ARefusedDealStopsTheStart) {
+TEST_F(TableEndToEnd, ARefusedDealStopsTheStart) {
     app::Options bad = options;
     std::string error;
     bad.deal = kDeal.substr(0, kDeal.rfind('_'));
@@ -197,7 +197,7 @@ TEST_F(EndToEnd, ARefusedDealStopsTheStart) {
     EXPECT_NE(error.find("twice"), std::string::npos) << error;
 }
 
-TEST_F(EndToEnd, StateNeedsTheTable) {
+TEST_F(TableEndToEnd, StateNeedsTheTable) {
     session->Execute("step 0.1");
     engine::Engine::Get().RequestScene("homeScene");
     Run("step 0.1");
