@@ -104,12 +104,11 @@ protected:
         audio()->Clear();
     }
 
-    // A persistent rewarded-video helper, as the start-up scene would carry it; its
-    // placement reports playable after the stand-in's load delay.
-    void AddVideoHelper() {
-        engine::Node* n = engine::Engine::Get().CreateNode("VungleAdHelper");
-        n->AddComponent<VungleAdHelper>();
+    // Frames until the start-up scene's rewarded-video helper has heard from the SDK
+    // whether its placement is playable.
+    void WaitForVideoHelper() {
         Step(engine::sdk::StandInSettings::Current().loadDelayFrames + 5);
+        ASSERT_NE(VungleAdHelper::Instance, nullptr);
     }
 
     // Opens a dialog by tapping, then waits for its open effect so its controls take taps.

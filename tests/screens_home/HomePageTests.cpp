@@ -1,6 +1,7 @@
 // The home page: statistics board, game buttons, sound, rating, mail and the panels.
 #include "HomeFixture.h"
 
+#include "ads/ADController.h"
 #include "engine/core/Log.h"
 
 namespace hometest {
@@ -186,6 +187,8 @@ TEST_F(HomePageTest, TheHomeSceneBuildsCleanly) {
     EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
     EXPECT_EQ(StackKeys(), std::vector<std::string>{"HomePage"});
     EXPECT_EQ(Scene(), "homeScene");
+    ASSERT_NE(ADController::Init, nullptr);
+    EXPECT_TRUE(ADController::Init->BannerVisable());  // the page asked for the bottom banner
 }
 
 } // namespace

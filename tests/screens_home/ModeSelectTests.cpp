@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "ads/ADController.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "servers/TestServer.h"
@@ -130,6 +131,32 @@ TEST_F(ModeSelectTest, BackClosesOverTheHomePage) {
     EXPECT_EQ(StackKeys(), std::vector<std::string>{"HomePage"});
 }
 
+TEST_F(ModeSelectTest, BackRollsTheInterstitialHalfTheTime) {
+    // Seeds whose first roll falls at or above 50, and below it.
+    uint64_t below = 0, above = 0;
+    for (uint64_t seed = 1; below == 0 || above == 0; ++seed) {
+        const bool low = engine::RandomGenerator(seed).Range(0, 100) < 50;
+        if (low && !below) below = seed;
+        if (!low && !above) above = seed;
+    }
+    OpenMode();
+    WaitForVideoHelper();  // the interstitial has loaded too by now
+    ASSERT_NE(ADController::Init, nullptr);
+    engine::Random::InitState(above);
+    Mode().OnLeftGoRelease();
+    Step(2);
+    EXPECT_EQ(ModeSelectPop::Instance, nullptr);
+    EXPECT_FALSE(ADController::Init->IsFullVisible());
+
+    TapOpen("HomePage/btnMenu");
+    ASSERT_NE(ModeSelectPop::Instance, nullptr);
+    engine::Random::InitState(below);
+    Mode().OnLeftGoRelease();
+    Step(2);
+    EXPECT_EQ(ModeSelectPop::Instance, nullptr);
+    EXPECT_TRUE(ADController::Init->IsFullVisible());
+}
+
 TEST_F(ModeSelectTest, BackOverTheGamePageGoesHome) {
     StartHome();
     engine::Engine::Get().RequestScene("playScene");
@@ -185,7 +212,7 @@ TEST_P(VideoGateTest, FollowsGroupAndCount) {
     engine::sdk::StandInSettings::Current().video =
         c.playable ? engine::sdk::LoadOutcome::Fill : engine::sdk::LoadOutcome::NoFill;
     OpenMode();
-    AddVideoHelper();
+    WaitForVideoHelper();
     ASSERT_EQ(VungleAdHelper::Instance->AdPlayable(), c.playable);
     CommonSetting& s = CommonSetting::Instance();
     s.UserGroup = c.group;
