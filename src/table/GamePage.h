@@ -10,8 +10,8 @@
 //   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up
 //   GamePageStock.cpp     drawing, recycling, the waste's fan, pressable cards
 //   GamePageCounters.cpp  score, clock text, win and loss
-//   GamePageAssist.cpp    automatic collection, hints, undo, saved game (the hooks that
-//                         the next part of the table fills)
+//   GamePageAssist.cpp    the move search; the hooks of automatic collection, hints,
+//                         undo and the saved game (empty until those land)
 //
 // Pile codes (used by every card's CardColumn and by the journal):
 //   -2 stock (washedCardsList)   -1 waste (OpenCardsList)
@@ -198,7 +198,7 @@ public:
     void Lose();
     void Wait(float waitTime);
 
-    // --- automatic collection, hints, undo, saved game (filled by the next part) ------------
+    // --- automatic collection, hints, undo, saved game (hooks, empty for now) ---------------
     void OnBgDoubleClick();
     void OnAutoCompleteRelease();
     void CheckCollectCard(int column);

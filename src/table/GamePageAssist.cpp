@@ -140,7 +140,7 @@ void GamePage::OperateHint(bool showHint) {
     if (showHint) ShowHint(move);
 }
 
-// --- filled by the next part of the table ----------------------------------------------------------
+// --- hooks of the automatic collection, the hint display, undo and the saved game: empty for now ---
 
 void GamePage::ShowHint(const HintMove&) {}
 void GamePage::OnHintRelease() {}
