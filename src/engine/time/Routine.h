@@ -5,7 +5,8 @@
 //       co_await WaitForSeconds{0.5f};      // game time
 //       co_await WaitForRealSeconds{0.2f};  // real time, ignores Time::timeScale
 //       co_await NextFrame{};
-//       co_await WaitUntil{[&] { return done; }};
+//       WaitUntil ready{[&] { return done; }};
+//       co_await ready;                      // see the note on WaitUntil
 //       co_await OtherRoutine();            // runs nested, first step at once
 //   }
 //   component.StartCoroutine(Blink(node));
@@ -106,6 +107,8 @@ struct WaitForRealSeconds {
 };
 
 // Waits until the predicate holds, checked once per frame (and at once).
+// Name the awaiter before awaiting it. g++ 12 destroys a temporary awaiter whose
+// members own memory twice when it is awaited in place (`co_await WaitUntil{...}`).
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
