@@ -89,8 +89,9 @@ void App::StartScenes(const Options& o) {
     // A deal from the command line is played at once.
     const std::string scene = !o.scene.empty() ? o.scene : (o.hasDeal ? "playScene" : "");
     if (!scene.empty()) {
-        // The root asks for the home scene in its first frame; the development scene follows it.
-        engine.Step(0);
+        // The root asks for the home scene in its first frame. Its banner shows 0.2 s after
+        // that and would land over the development scene, so let it settle first.
+        for (int i = 0; i < 15; ++i) engine.Step(1.0f / 60.0f);
         engine.RequestScene(scene);
     }
 }

@@ -30,6 +30,8 @@ class Text;
 class HomePage : public PageBase {
 public:
     static inline HomePage* Instance = nullptr;
+    // Set when a game was restarted from the home page; the game page clears it when it shows.
+    static inline bool IsReStart = false;
 
     static constexpr const char* BackKeyName = "HomePage";
     static constexpr const char* QuitPanelName = "QuitPanel";

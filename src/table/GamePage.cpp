@@ -2,6 +2,8 @@
 // the frame update, dialogs and sounds, and the card table interface.
 #include "table/GamePage.h"
 
+#include "screens/HomePage.h"
+
 #include <algorithm>
 
 #include "ads/ADController.h"
@@ -202,7 +204,7 @@ void GamePage::Show(bool dispaly) {
         IsGamePageShow = true;
         BannerOff();
         IntialGame();
-        // The home page's restart flag is cleared by the home page's code when it exists.
+        if (HomePage::IsReStart) HomePage::IsReStart = false;
     } else {
         IsGamePageShow = false;
         BannerOff();
