@@ -14,7 +14,8 @@ struct Keys {
     uint64_t talon[24];
     uint64_t wasteEnd[25];
     uint64_t recycles[256];
-    uint64_t need[52][2][16]; // the needed column's top, may go up, suits that may come down
+    uint64_t lieOn[52];       // not a key: the cards that could be put on each card
+    uint64_t need[53][2][16]; // the needed column's top (52: empty), may go up, suits that may come down
 };
 
 const Keys& TheKeys() {
@@ -33,6 +34,12 @@ const Keys& TheKeys() {
         for (auto& v : k.talon) v = next();
         for (auto& v : k.wasteEnd) v = next();
         for (auto& v : k.recycles) v = next();
+        for (int card = 0; card < 52; ++card) {
+            k.lieOn[card] = 0;
+            const int n = NumberOf(card) - 1;
+            if (n < 1) continue;
+            for (int suit = IsRed(card) ? 0 : 1; suit < 4; suit += 2) k.lieOn[card] |= uint64_t{1} << MakeCard(suit, n);
+        }
         for (auto& a : k.need)
             for (auto& b : a)
                 for (auto& c : b) c = next();
@@ -44,8 +51,10 @@ const Keys& TheKeys() {
 } // namespace
 
 namespace {
-constexpr uint64_t kFirstAllowance = 2000;
-constexpr double kAllowanceGrowth = 1.5;
+// Short runs find most wins soonest; the slow growth lets long proofs go on
+// with few interruptions.
+constexpr uint64_t kFirstAllowance = 500;
+constexpr double kAllowanceGrowth = 1.05;
 // Scores run from 5 to about 100: beyond the first run the order is mostly
 // random, with a lean towards the likelier moves.
 constexpr int kRestartJitter = 300;
@@ -306,23 +315,6 @@ int Search::TalonPlaces(TalonPlace* out) const {
     return n;
 }
 
-// Whether a card that could lie on `card` is in play: face up on a column, in
-// the talon, or on a foundation and free to come down. With draw one and no pass
-// limit a talon card can wait in the talon until such a card is ready for it.
-bool Search::SomethingCouldLieOn(int card, uint64_t faceUp) const {
-    const int n = NumberOf(card) - 1;
-    if (n == 0) return false;
-    const int suits[2] = {IsRed(card) ? 0 : 1, IsRed(card) ? 2 : 3};
-    for (int s : suits) {
-        const int other = MakeCard(s, n);
-        if (faceUp >> other & 1) return true;
-        const int place = talonPlace_[other];
-        if (place >= 0 && (present_ >> place & 1)) return true;
-        if (found_[s] == n && !Safe(other)) return true;
-    }
-    return false;
-}
-
 void Search::Generate(const Need& need) {
     const size_t begin = moves_.size();
     const bool any = need.column < 0;
@@ -342,7 +334,6 @@ void Search::Generate(const Need& need) {
     std::fill(std::begin(topColumn), std::end(topColumn), int8_t{-1});
     uint8_t upColumn[52], upPlace[52];
     int empty = -1;
-    int kingsAtBottom = 0;
     uint64_t faceUp = 0;
     for (int i = 0; i < 7; ++i) {
         const Column& c = col_[i];
@@ -350,7 +341,6 @@ void Search::Generate(const Need& need) {
             if (empty < 0) empty = i;
             continue;
         }
-        kingsAtBottom += NumberOf(c.card[0]) == 13;
         topColumn[c.card[c.size - 1]] = static_cast<int8_t>(i);
         for (int p = c.down; p < c.size; ++p) {
             const int card = c.card[p];
@@ -367,10 +357,30 @@ void Search::Generate(const Need& need) {
         out[1] = n <= 13 ? topColumn[MakeCard(first + 2, n)] : -1;
     };
 
-    TalonPlace places[48];
-    const int placeCount = TalonPlaces(places);
-    uint64_t reachable = 0;
-    for (int i = 0; i < placeCount; ++i) reachable |= uint64_t{1} << talon_[places[i].place];
+    // The talon changes only with talon moves, so the places are kept.
+    if (present_ != cachePresent_ || wasteEnd_ != cacheWasteEnd_ || recycles_ != cacheRecycles_) {
+        cachePresent_ = present_;
+        cacheWasteEnd_ = wasteEnd_;
+        cacheRecycles_ = recycles_;
+        placeCount_ = TalonPlaces(places_);
+        reachable_ = 0;
+        talonCards_ = 0;
+        for (int i = 0; i < placeCount_; ++i) reachable_ |= uint64_t{1} << talon_[places_[i].place];
+        for (uint32_t bits = present_; bits; bits &= bits - 1) talonCards_ |= uint64_t{1} << talon_[std::countr_zero(bits)];
+    }
+    const TalonPlace* places = places_;
+    const int placeCount = placeCount_;
+    const uint64_t reachable = reachable_;
+
+    // A King that could move into an empty column right now.
+    bool kingReady = false;
+    for (int s = 0; s < 4 && !kingReady; ++s) {
+        const int king = MakeCard(s, 13);
+        kingReady = (reachable >> king & 1) || (found_[s] == 13 && !Safe(king)) ||
+                    ((faceUp >> king & 1) && upPlace[king] > 0);
+    }
+    // When the last move emptied a column, a King must go into that one.
+    const int kingTarget = !any && col_[need.column].size == 0 ? need.column : empty;
 
     // Column tops that may go up but are not sure to be safe there.
     for (int i = 0; i < 7; ++i) {
@@ -383,6 +393,17 @@ void Search::Generate(const Need& need) {
         add(kColToFound, i, 0, 0, 0, reveals ? 90 + c.down : 60);
     }
 
+    // Cards in play that could be put on another: face up on a column, in the
+    // talon, or on top of a foundation and free to come down. With draw one and
+    // no pass limit a talon card waits in the talon until one of them is ready
+    // to lie on it.
+    uint64_t inPlay = 0;
+    if (talonAutoPlay_) {
+        inPlay = faceUp | talonCards_;
+        for (int s = 0; s < 4; ++s)
+            if (found_[s] > 0 && !Safe(MakeCard(s, found_[s]))) inPlay |= uint64_t{1} << MakeCard(s, found_[s]);
+    }
+
     // From the talon.
     const bool anyTalon = any;
     for (int i = 0; i < placeCount; ++i) {
@@ -391,9 +412,10 @@ void Search::Generate(const Need& need) {
         const int number = NumberOf(card);
         if (anyTalon && found_[SuitOf(card)] == number - 1) add(kTalonToFound, tp.place, 0, tp.wasteEnd, tp.recycle, 55);
         if (number == 1) continue;
-        if (talonAutoPlay_ && !SomethingCouldLieOn(card, faceUp)) continue;
+        if (talonAutoPlay_ && !(inPlay & TheKeys().lieOn[card])) continue;
         if (number == 13) {
-            if (anyTalon && empty >= 0) add(kTalonToCol, tp.place, empty, tp.wasteEnd, tp.recycle, 40);
+            if (kingTarget >= 0 && (anyTalon || kingTarget == need.column))
+                add(kTalonToCol, tp.place, kingTarget, tp.wasteEnd, tp.recycle, 40);
             continue;
         }
         int to[2];
@@ -421,7 +443,7 @@ void Search::Generate(const Need& need) {
                 if (c.down > 0) {
                     score = 85 + c.down;
                 } else {
-                    if (kingsAtBottom == 4) continue; // an empty column would serve nobody
+                    if (!kingReady) continue; // an empty column would serve nobody yet
                     score = 30;
                 }
             } else {
@@ -438,11 +460,11 @@ void Search::Generate(const Need& need) {
         }
     }
     // Kings (with their runs) out of a column with face-down cards, onto an empty one.
-    if (any && empty >= 0) {
+    if (kingTarget >= 0 && (any || kingTarget == need.column)) {
         for (int s = 0; s < 7; ++s) {
             const Column& c = col_[s];
             if (c.down > 0 && c.size > c.down && NumberOf(c.card[c.down]) == 13)
-                add(kColToCol, s, empty, c.size - c.down, 0, 80 + c.down);
+                add(kColToCol, s, kingTarget, c.size - c.down, 0, 80 + c.down);
         }
     }
 
@@ -454,7 +476,7 @@ void Search::Generate(const Need& need) {
         const int card = MakeCard(s, number);
         if (Safe(card)) continue;
         if (number == 13) {
-            if (suitOk && empty >= 0) add(kFoundToCol, s, empty, 0, 0, 5);
+            if (kingTarget >= 0 && (suitOk || kingTarget == need.column)) add(kFoundToCol, s, kingTarget, 0, 0, 5);
             continue;
         }
         int to[2];
@@ -498,6 +520,11 @@ Search::Need Search::NeedAfter(const Move& m) const {
         if (m.flag && col_[m.a].size > 0 && col_[m.a].size + m.n == lastSourceSize_) {
             column = m.a;
             need.up = true;
+        }
+        // An emptied column is for a King.
+        if (!m.flag && lastSourceSize_ == m.n && col_[m.a].size == 0) {
+            need.column = static_cast<int8_t>(m.a);
+            return need;
         }
         break;
     case kTalonToCol:
@@ -656,7 +683,9 @@ Search::Status Search::Step(uint64_t nodes) {
             added = VisitedSet::Insert::Present;
         } else {
             const Column& c = col_[need.column];
-            key ^= TheKeys().need[c.card[c.size - 1]][need.up][need.suits];
+            // Only the low bits differ, so the entry lands next to the plain one
+            // (slots come from the high bits) and both probes share a cache line.
+            key ^= TheKeys().need[c.size ? c.card[c.size - 1] : kFloor][need.up][need.suits] & 0xFFFFF;
             added = visited_.Add(key);
         }
         if (added != VisitedSet::Insert::Added) {

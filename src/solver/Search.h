@@ -105,7 +105,6 @@ private:
     };
 
     bool Safe(int card) const;
-    bool SomethingCouldLieOn(int card, uint64_t faceUp) const;
     static uint64_t PairKey(int card, int below, bool up);
     int Below(const Column& c, int pos) const { return pos > 0 ? c.card[pos - 1] : kFloor; }
     bool TurnUp(Column& c);
@@ -119,6 +118,7 @@ private:
     void Generate(const Need& need);
     Need NeedAfter(const Move& m) const;
     bool DeadAtDeal() const;
+    bool DominatedByTalon() const;
     void Restart();
     void RecordPlan(const Undo* last);
     void AddStep(std::vector<PlanStep>& plan, const Undo& u) const;
@@ -140,6 +140,14 @@ private:
     uint8_t recycles_ = 0;
     uint64_t hash_ = 0;
     int lastSourceSize_ = 0; // source column size before the last column move
+
+    // Talon places of the last position asked, kept while the talon stays.
+    uint32_t cachePresent_ = UINT32_MAX;
+    uint8_t cacheWasteEnd_ = 0, cacheRecycles_ = 0;
+    int placeCount_ = 0;
+    TalonPlace places_[48];
+    uint64_t reachable_ = 0;  // cards at those places
+    uint64_t talonCards_ = 0; // every card still in the talon
 
     std::vector<Move> moves_;
     std::vector<Frame> frames_;

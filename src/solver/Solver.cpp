@@ -12,6 +12,8 @@ namespace {
 // Positions per slice: small enough to keep to a time budget closely, large
 // enough that the clock is read rarely.
 constexpr uint64_t kSlice = 2048;
+// The draw-one helper gets this many positions for each of the main search.
+constexpr uint64_t kHelperShare = 2;
 
 } // namespace
 
@@ -60,7 +62,7 @@ SolveResult Solve(const Deal& deal, const SolveOptions& options) {
         if (options.maxNodes) {
             const uint64_t used = search.Nodes() + (helper ? helper->Nodes() : helperNodes);
             if (used >= options.maxNodes) return finish(Verdict::Undecided, Stop::Nodes);
-            slice = std::min(slice, (options.maxNodes - used + (helper ? 1 : 0)) / (helper ? 2 : 1));
+            slice = std::min(slice, (options.maxNodes - used) / (helper ? 1 + kHelperShare : 1));
             slice = std::max<uint64_t>(slice, 1);
         }
         if (!mainFull) {
@@ -74,7 +76,7 @@ SolveResult Solve(const Deal& deal, const SolveOptions& options) {
             }
         }
         if (helper) {
-            switch (helper->Step(slice)) {
+            switch (helper->Step(slice * kHelperShare)) {
             case Search::Status::Lost: return finish(Verdict::Unwinnable, Stop::None);
             case Search::Status::Won:
             case Search::Status::Full:
