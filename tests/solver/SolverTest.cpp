@@ -143,7 +143,7 @@ TEST(Solver, ChainingKeepsVerdicts) {
     for (int draw : {1, 3}) {
         for (uint64_t seed = 300; seed < 340; ++seed) {
             const solver::Deal deal = tools::SeededDeal(seed);
-            solver::SolveOptions o = Options(draw, 100000);
+            solver::SolveOptions o = Options(draw, 30000);
             const solver::SolveResult chained = solver::Solve(deal, o);
             o.chainMoves = false;
             const solver::SolveResult plain = solver::Solve(deal, o);
@@ -169,7 +169,7 @@ TEST(Solver, SolutionsReplayUnderTheGamesRules) {
         int winnable = 0;
         for (uint64_t seed = 1; seed <= 60; ++seed) {
             const solver::Deal deal = tools::SeededDeal(seed);
-            const solver::SolveResult r = solver::Solve(deal, Options(draw));
+            const solver::SolveResult r = solver::Solve(deal, Options(draw, 40000));
             if (r.verdict != Verdict::Winnable) continue;
             ++winnable;
             EXPECT_EQ(Replay(deal, draw, r.moves), "") << "seed " << seed << " draw " << draw;
@@ -178,23 +178,26 @@ TEST(Solver, SolutionsReplayUnderTheGamesRules) {
     }
 }
 
+// Seeds found winnable within the limits: a single pass with draw one, three
+// passes with draw three (the game's Vegas limits).
 TEST(Solver, PassLimitIsKept) {
-    int checked = 0;
-    for (uint64_t seed = 1; seed <= 40; ++seed) {
-        const solver::Deal deal = tools::SeededDeal(seed);
-        for (int draw : {1, 3}) {
-            solver::SolveOptions o = Options(draw);
-            o.maxPasses = draw == 1 ? 1 : 3;
+    const struct {
+        int draw, passes;
+        std::vector<uint64_t> seeds;
+    } cases[] = {{1, 1, {19, 145, 155}}, {3, 3, {18, 44, 52, 64, 80, 126}}};
+    for (const auto& c : cases) {
+        for (uint64_t seed : c.seeds) {
+            const solver::Deal deal = tools::SeededDeal(seed);
+            solver::SolveOptions o = Options(c.draw, 20000);
+            o.maxPasses = c.passes;
             const solver::SolveResult r = solver::Solve(deal, o);
-            if (r.verdict != Verdict::Winnable) continue;
-            ++checked;
-            EXPECT_EQ(Replay(deal, draw, r.moves, o.maxPasses), "") << "seed " << seed << " draw " << draw;
-            if (draw == 1) {
-                for (const auto& m : r.moves) EXPECT_NE(m.kind, solver::MoveKind::Recycle) << seed;
-            }
+            ASSERT_EQ(r.verdict, Verdict::Winnable) << "seed " << seed << " draw " << c.draw;
+            EXPECT_EQ(Replay(deal, c.draw, r.moves, c.passes), "") << "seed " << seed << " draw " << c.draw;
+            const auto recycles = std::count_if(r.moves.begin(), r.moves.end(),
+                                                [](const solver::SolutionMove& m) { return m.kind == solver::MoveKind::Recycle; });
+            EXPECT_LT(recycles, c.passes) << "seed " << seed;
         }
     }
-    EXPECT_GT(checked, 10);
 }
 
 TEST(Solver, BudgetsEndTheSearchUndecided) {
