@@ -8,9 +8,9 @@
 //   |             | native ad rendered and "ad" slid in, else the card filled and     |
 //   |             | slid in; back key under the node's name (acts as index 0);        |
 //   |             | banner hidden                                                     |
-//   | OnClick(0)  | Hide: the shown area slides out, then the panel is destroyed (the |
-//   |             | native ad item is hidden first, which asks for the next ad); with |
-//   |             | neither shown, destroyed at once. The banner is shown again at once |
+//   | OnClick(0)  | banner shown again at once; the shown area slides out, then the   |
+//   |             | panel is destroyed (after the native ad item is hidden, which     |
+//   |             | asks for the next ad); with neither shown, destroyed at once      |
 //   | OnClick(1)  | the card's store page (utm "_QuitPanel"); the panel stays         |
 //   | OnClick(2)  | GameRoot::DataSave, the catalogue released, 0.2 s of game time,   |
 //   |             | then the application quits                                        |
@@ -23,6 +23,9 @@
 // object of paths below the panel's node and indices, {"panel/btnQuit": 2, ...}.
 // Controls of the card, found by name below the panel: "ad", "prize", and under
 // "prize": "picture" (the promotional picture), "icon", "name", "desc".
+// The layout's transparent "adGuard" strips around the card take the taps outside it,
+// so the native ad's wide touch areas (the picture's is 700 x 360) only count taps on
+// the card itself.
 #include <memory>
 #include <optional>
 #include <string>

@@ -92,8 +92,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_NE(MoreGameManager::Instance->MoreGameItemList, nullptr) << "the built-in catalogue did not load";
-        // The native ad manager of the home scene, or one for this test.
-        if (!AdmobNativeAdManager::Instance) engine::Engine::Get().CreateNode("AdmobNativeAdManager")->AddComponent<AdmobNativeAdManager>();
+        ASSERT_NE(AdmobNativeAdManager::Instance, nullptr) << "no native ad manager in the home scene";
         Step(engine::sdk::StandInSettings::Current().loadDelayFrames + 3);
         Seconds(0.5f);  // the home page's banner show has come and gone
         if (audio()) audio()->Clear();
