@@ -10,8 +10,10 @@
 //   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up
 //   GamePageStock.cpp     drawing, recycling, the waste's fan, pressable cards
 //   GamePageCounters.cpp  score, clock text, win and loss
-//   GamePageAssist.cpp    the move search; the hooks of automatic collection, hints,
-//                         undo and the saved game (empty until those land)
+//   GamePageCollect.cpp   automatic collection and the auto-complete look-ahead
+//   GamePageHint.cpp      the move search and the hint display
+//   GamePageUndo.cpp      the undo button and taking journal records back (GamePageUndo.h)
+//   GamePageSave.cpp      capturing the table into GameData and rebuilding it
 //
 // Pile codes (used by every card's CardColumn and by the journal):
 //   -2 stock (washedCardsList)   -1 waste (OpenCardsList)
@@ -198,11 +200,14 @@ public:
     void Lose();
     void Wait(float waitTime);
 
-    // --- automatic collection, hints, undo, saved game (hooks, empty for now) ---------------
+    // --- automatic collection, hints, undo, saved game ------------------------------------------
     void OnBgDoubleClick();
     void OnAutoCompleteRelease();
     void CheckCollectCard(int column);
     void CheckCanAutoCollect();
+    // The look-ahead alone: with the stock ignored, can the waste and the columns be
+    // played out onto the foundations (face-down cards counted by their faces)?
+    bool CanAutoComplete();
     void OnHintRelease();
     void Hint();
     void OperateHint(bool showHint);
@@ -212,6 +217,13 @@ public:
     void ShowHint(const HintMove& move);
     bool CheckCardCanMove(PokerCard* tempCard);
     void CheckEffectSetFalse();
+    // The display operations: two piles of a masked hint, one pile of a hint without
+    // mask, and one pile's part (iseffect: picked up, else copied; islast: its top only).
+    void GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo);
+    void GetAllOpenCardInAColumn(int index, bool islast);
+    void GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast);
+    // A copy of the card under "checkstoreage", in its place and scale, taking no touches.
+    PokerCard* MakeHintCopy(const PokerCard& card);
     // One step of the automatic collection, run by the frame update while it is on.
     void CollectionRound();
     void OnPopStepRelease();

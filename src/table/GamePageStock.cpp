@@ -171,6 +171,8 @@ void GamePage::SetOpenCardDisable() { StartCoroutine(SetOpenCardDisableRoutine()
 
 engine::Routine GamePage::SetOpenCardDisableRoutine() {
     co_await GameHelper::WaitForRealSeconds(DisableRecycleWait);
+    // An undo of the recycle in the meantime gave the pass back.
+    if (GameData::Instance().flipCardCount != 1) co_return;
     if (btnResetBackCards) btnResetBackCards->SetActive(false);
     if (unenableSpritebg) unenableSpritebg->SetActive(true);
 }

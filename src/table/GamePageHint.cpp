@@ -1,0 +1,375 @@
+// The move search and the hint display.
+//
+// One search answers two questions: is any move left (silently, after the last draw)
+// and which move the hint button shows. Its steps, the first that finds something wins:
+//
+//   1. a column top onto a foundation       4. the waste top onto a column
+//   2. a whole face-up run onto a column,   5. a card that drawing or recycling would
+//      a King run onto an empty column         bring into play (draw / recycle)
+//   3. the waste top onto a foundation
+//      (an empty waste with a stock: draw)
+//
+// What a hint shows, by the move found:
+//
+//   | move                          | mask | source                 | target                    |
+//   |-------------------------------|------|------------------------|---------------------------|
+//   | column top onto a foundation  | on   | column top held        | copy of the foundation top|
+//   | column Ace, empty foundation  | off  | column top held        | foundation slot pulses    |
+//   | run onto a column             | on   | the run held           | copies of its face-up run |
+//   | King run, empty column        | off  | the run held           | column slot pulses        |
+//   | waste top onto a foundation   | on   | waste top held         | copy of the foundation top|
+//   | waste Ace, empty foundation   | off  | waste top held         | foundation slot pulses    |
+//   | waste top onto a column       | on   | waste top held         | copies of its face-up run |
+//   | waste King, empty column      | off  | waste top held         | column slot pulses        |
+//   | draw                          | off  | stock top (or the recycle button) pulses | none    |
+//
+// The source is already in the hand, so one tap on the target completes the move. The
+// copies lie under "checkstoreage", above the mask, and take no touches.
+#include <algorithm>
+
+#include "card/effects/ScaleEff.h"
+#include "card/object/PokerCard.h"
+#include "data/GameData.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tweens.h"
+#include "resources/Config.h"
+#include "table/GamePage.h"
+
+using engine::Node;
+using engine::Vec3;
+using Kind = HintMove::Kind;
+
+namespace {
+bool IsColumn(int code) { return code >= 0 && code <= 6; }
+bool IsFoundation(int code) { return code >= 7 && code <= 10; }
+
+constexpr Vec3 kSlotScale{0.9f, 0.9f, 1};            // column slots and the recycle button at rest
+constexpr Vec3 kFoundationSlotScale{0.75f, 0.75f, 1};
+
+void Pulse(ScaleEff* effect) {
+    if (effect) effect->SetEnabled(true);
+}
+} // namespace
+
+// --- move search ------------------------------------------------------------------------------------
+
+bool GamePage::CheckCardCanMove(PokerCard* tempCard) {
+    if (!tempCard) return false;
+    for (const auto& column : DealCardsTotalList) {
+        if (column.empty()) {
+            if (tempCard->CardNumber == 13) return true;
+        } else if (column.back()->CardNumber == tempCard->CardNumber + 1 &&
+                   column.back()->CardColor != tempCard->CardColor) {
+            return true;
+        }
+    }
+    for (const auto& foundation : CollectionCardsTotalList) {
+        if (foundation.empty()) {
+            if (tempCard->CardNumber == 1) return true;
+        } else if (foundation.back()->CardSuit == tempCard->CardSuit &&
+                   foundation.back()->CardNumber == tempCard->CardNumber - 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+HintMove GamePage::SearchMove() const {
+    auto* self = const_cast<GamePage*>(this);
+    const GameData& gd = GameData::Instance();
+    const bool drawThree = gd.cardMode == 3;
+
+    // 1. A column top onto a foundation.
+    for (int c = 0; c < 7; ++c) {
+        const auto& column = DealCardsTotalList[c];
+        if (column.empty()) continue;
+        const PokerCard* top = column.back();
+        for (int f = 0; f < 4; ++f) {
+            const auto& foundation = CollectionCardsTotalList[f];
+            if (!foundation.empty() && foundation.back()->CardSuit == top->CardSuit &&
+                foundation.back()->CardNumber == top->CardNumber - 1)
+                return {Kind::ColumnToFoundation, c, 7 + f};
+            if (foundation.empty() && top->CardNumber == 1) return {Kind::ColumnAceToEmptyFoundation, c, 7 + f};
+        }
+    }
+    // 2. A whole face-up run onto another column; a King run onto an empty column.
+    for (int d = 0; d < 7; ++d) {
+        const auto& target = DealCardsTotalList[d];
+        for (int s = 0; s < 7; ++s) {
+            const auto& source = DealCardsTotalList[s];
+            if (s == d || source.empty()) continue;
+            if (!target.empty()) {
+                const PokerCard* top = target.back();
+                if (!CheckCardsSuit(*top, *source.back())) continue;
+                for (size_t i = 0; i < source.size(); ++i) {
+                    const PokerCard* card = source[i];
+                    if (!card->IsBack() && card->CardNumber == top->CardNumber - 1 && card->CardColor != top->CardColor &&
+                        (i == 0 || source[i - 1]->IsBack()))
+                        return {Kind::ColumnToColumn, s, d};
+                }
+            } else {
+                for (size_t i = 1; i < source.size(); ++i)
+                    if (!source[i]->IsBack() && source[i]->CardNumber == 13) return {Kind::KingToEmptyColumn, s, d};
+            }
+        }
+    }
+    // 3. The waste top onto a foundation (an empty waste: draw, when the stock has cards).
+    if (OpenCardsList.empty()) {
+        if (!washedCardsList.empty()) return {Kind::Draw, -2, -1};
+    } else {
+        const PokerCard* w = OpenCardsList.back();
+        for (int f = 0; f < 4; ++f) {
+            const auto& foundation = CollectionCardsTotalList[f];
+            if (!foundation.empty() && foundation.back()->CardSuit == w->CardSuit &&
+                foundation.back()->CardNumber == w->CardNumber - 1)
+                return {Kind::WasteToFoundation, -1, 7 + f};
+            if (foundation.empty() && w->CardNumber == 1) return {Kind::WasteAceToEmptyFoundation, -1, 7 + f};
+        }
+        // 4. The waste top onto a column.
+        for (int c = 0; c < 7; ++c) {
+            const auto& column = DealCardsTotalList[c];
+            if (!column.empty()) {
+                if (column.back()->CardNumber == w->CardNumber + 1 && column.back()->CardColor != w->CardColor)
+                    return {Kind::WasteToColumn, -1, c};
+            } else if (w->CardNumber == 13) {
+                return {Kind::WasteKingToEmptyColumn, -1, c};
+            }
+        }
+    }
+    // 5. A card that drawing or recycling would bring into play.
+    const HintMove draw{Kind::Draw, -2, -1};
+    auto anyMoves = [&](const std::vector<PokerCard*>& candidates, bool skipLast) {
+        const size_t count = skipLast && !candidates.empty() ? candidates.size() - 1 : candidates.size();
+        for (size_t i = 0; i < count; ++i)
+            if (self->CheckCardCanMove(candidates[i])) return true;
+        return false;
+    };
+    // Every third card of a sequence dealt three at a time, then its last card.
+    auto everyThird = [](const std::vector<PokerCard*>& sequence) {
+        std::vector<PokerCard*> out;
+        const size_t k = sequence.size();
+        for (size_t i = 0; i < k / 3; ++i) out.push_back(sequence[3 * i + 2]);
+        if (k % 3 != 0) out.push_back(sequence.back());
+        return out;
+    };
+    const bool passesLeft = gd.flipCardCount != 1;
+    if (!OpenCardsList.empty() && passesLeft) {
+        if (!drawThree) {
+            if (anyMoves(OpenCardsList, true)) return draw;
+        } else if (anyMoves(everyThird(OpenCardsList), true)) {
+            return draw;
+        }
+    }
+    if (!drawThree) {
+        if (anyMoves(washedCardsList, false)) return draw;
+    } else if (!washedCardsList.empty()) {
+        const size_t m = washedCardsList.size();
+        std::vector<PokerCard*> candidates;
+        for (size_t i = 0; i < m / 3; ++i) candidates.push_back(washedCardsList[m - 3 * i - 3]);
+        if (m % 3 != 0) candidates.push_back(washedCardsList.front());
+        if (anyMoves(candidates, false)) return draw;
+    }
+    if (drawThree && passesLeft && !washedCardsList.empty()) {
+        std::vector<PokerCard*> sequence(OpenCardsList.begin(), OpenCardsList.end());
+        sequence.insert(sequence.end(), washedCardsList.rbegin(), washedCardsList.rend());
+        if (anyMoves(everyThird(sequence), true)) return draw;
+    }
+    return {};
+}
+
+void GamePage::OperateHint(bool showHint) {
+    if (haveCanMoveCards) return;
+    const HintMove move = SearchMove();
+    if (move.kind == Kind::None) return;
+    haveCanMoveCards = true;
+    if (showHint) ShowHint(move);
+}
+
+// --- the hint button ------------------------------------------------------------------------------------
+
+void GamePage::OnHintRelease() {
+    Hint();
+    if (haveCanMoveCards) PlaySound("hintgame");
+}
+
+void GamePage::Hint() {
+    // A masked hint stays until the player acts on the table.
+    if (IsHintMaskOn()) return;
+    // A hint without mask may still be on (a pulse, cards in the hand): it ends before
+    // the next one shows, or its pulses would stay and its cards stay raised.
+    CheckEffectSetFalse();
+    CancelSelectCardList(true);
+    haveCanMoveCards = false;
+    OperateHint(true);
+    // In Vegas, a recycle with no pass left is no move.
+    const bool recycleWithoutPass = GameData::Instance().scoreMode == 3 && btnResetBackCards &&
+                                    !btnResetBackCards->ActiveSelf() && btnResetBackCardsEff &&
+                                    btnResetBackCardsEff->enabled();
+    if (recycleWithoutPass) {
+        haveCanMoveCards = false;
+        CheckEffectSetFalse();
+    }
+    if (!haveCanMoveCards) Lose();
+}
+
+// --- the display ------------------------------------------------------------------------------------
+
+void GamePage::ShowHint(const HintMove& move) {
+    auto maskOn = [this] {
+        if (maskForCheck) maskForCheck->SetActive(true);
+    };
+    auto foundationSlot = [this](int code) {
+        if (code - 7 < static_cast<int>(CollectAreaEffs.size())) Pulse(CollectAreaEffs[code - 7]);
+    };
+    auto columnSlot = [this](int code) {
+        if (code < static_cast<int>(CardAreaEffs.size())) Pulse(CardAreaEffs[code]);
+    };
+    switch (move.kind) {
+    case Kind::ColumnToFoundation:
+    case Kind::WasteToColumn:
+        maskOn();
+        GetAllOpenCardsInTwoColumns(move.source, move.target);
+        break;
+    case Kind::ColumnToColumn:
+    case Kind::WasteToFoundation:
+        // The target first: its cards are copied, the source's picked up.
+        maskOn();
+        GetAllOpenCardsInTwoColumns(move.target, move.source);
+        break;
+    case Kind::ColumnAceToEmptyFoundation:
+    case Kind::WasteAceToEmptyFoundation:
+        GetAllOpenCardInAColumn(move.source, true);
+        foundationSlot(move.target);
+        break;
+    case Kind::KingToEmptyColumn:
+        GetAllOpenCardInAColumn(move.source, false);
+        columnSlot(move.target);
+        break;
+    case Kind::WasteKingToEmptyColumn:
+        GetAllOpenCardInAColumn(move.source, true);
+        columnSlot(move.target);
+        break;
+    case Kind::Draw:
+        GetAllOpenCardInAColumn(-2, false);
+        break;
+    case Kind::None:
+        break;
+    }
+}
+
+void GamePage::GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo) {
+    checkedCardsList.clear();
+    const bool islast = IsFoundation(indexTwo);
+    GetCheckedCardsFromAColumn(indexOne, islast, islast);
+    GetCheckedCardsFromAColumn(indexTwo, indexOne != -1, islast);
+}
+
+void GamePage::GetAllOpenCardInAColumn(int index, bool islast) {
+    checkedCardsList.clear();
+    if (maskForCheck) maskForCheck->SetActive(false);
+    GetCheckedCardsFromAColumn(index, true, islast);
+}
+
+PokerCard* GamePage::MakeHintCopy(const PokerCard& card) {
+    if (!checkTransform || !card.mTransform) return nullptr;
+    PokerCard* copy = MakeCard(static_cast<Suit>(card.CardSuit), card.CardNumber, checkTransform);
+    if (!copy) return nullptr;
+    copy->mTransform->name += "Hint";
+    copy->SetIsBack(false);
+    if (IsFoundation(card.CardColumn)) copy->SetISSelectedScale(CollectFaceScale);
+    copy->CheckHint(card.mTransform->LocalPosition(), checkTransform, card.mTransform->LocalScale());
+    return copy;
+}
+
+void GamePage::GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast) {
+    auto show = [this](PokerCard* card) {
+        card->isChecking = true;
+        card->SetCurrentDepth(card->CurrentDepth() + LiftDepth);
+        checkedCardsList.push_back(card);
+    };
+    // Into the hand, as a press would pick it up; a card still in flight lands first.
+    auto pick = [this](PokerCard* card) {
+        engine::Tweens::KillMoves(card->mTransform, true);
+        card->mTransform->SetLocalScale(Config::CardCommonScale);
+        card->SetIsSelecting(true);
+        SelectedCardsList.push_back(card);
+    };
+
+    if (column == -2) {
+        if (washedCardsList.empty()) {
+            Pulse(btnResetBackCardsEff);
+        } else {
+            PokerCard* top = washedCardsList.back();
+            show(top);
+            top->SetScaleEffect(true);
+        }
+    } else if (column == -1) {
+        if (!OpenCardsList.empty()) {
+            PokerCard* top = OpenCardsList.back();
+            show(top);
+            pick(top);
+            OpenCardsList.pop_back();
+            RefreshOpenListCollider();
+        }
+    } else if (IsFoundation(column)) {
+        auto& foundation = CollectionCardsTotalList[column - 7];
+        if (!foundation.empty()) {
+            show(foundation.back());
+            MakeHintCopy(*foundation.back());
+        }
+    } else if (IsColumn(column)) {
+        auto& pile = DealCardsTotalList[column];
+        std::vector<PokerCard*> shown;
+        if (islast) {
+            if (!pile.empty() && !pile.back()->IsBack()) shown.push_back(pile.back());
+        } else {
+            for (PokerCard* card : pile)
+                if (!card->IsBack()) shown.push_back(card);
+        }
+        for (PokerCard* card : shown) {
+            show(card);
+            if (iseffect) pick(card);
+            else MakeHintCopy(*card);
+        }
+        if (iseffect)
+            pile.erase(std::remove_if(pile.begin(), pile.end(),
+                                      [&](PokerCard* c) { return std::find(shown.begin(), shown.end(), c) != shown.end(); }),
+                       pile.end());
+    }
+    for (PokerCard* held : SelectedCardsList) {
+        held->SetDragEnabled(true);
+        held->SetDragIsEnable(true);
+        if (held->mTransform->Parent() != selectTransform) held->SetParent(selectTransform);
+    }
+}
+
+void GamePage::CheckEffectSetFalse() {
+    if (maskForCheck) maskForCheck->SetActive(false);
+    if (checkTransform) {
+        std::vector<Node*> copies;
+        for (int i = 0; i < checkTransform->ChildCount(); ++i) copies.push_back(checkTransform->GetChild(i));
+        for (Node* copy : copies)
+            if (copy && !copy->IsDestroying()) Node::Destroy(copy);
+    }
+    if (btnResetBackCardsEff && btnResetBackCardsEff->enabled()) {
+        btnResetBackCardsEff->SetEnabled(false);
+        if (btnResetBackCards) btnResetBackCards->SetLocalScale(kSlotScale);
+    }
+    for (ScaleEff* pulse : CardAreaEffs) {
+        if (!pulse || !pulse->enabled()) continue;
+        pulse->SetEnabled(false);
+        pulse->node()->SetLocalScale(kSlotScale);
+    }
+    for (ScaleEff* pulse : CollectAreaEffs) {
+        if (!pulse || !pulse->enabled()) continue;
+        pulse->SetEnabled(false);
+        pulse->node()->SetLocalScale(kFoundationSlotScale);
+    }
+    for (PokerCard* card : checkedCardsList) {
+        card->isChecking = false;
+        if (card->CurrentDepth() > LiftDepth) card->SetCurrentDepth(card->CurrentDepth() - LiftDepth);
+        card->SetScaleEffect(false);
+        card->mTransform->SetLocalScale(Config::CardCommonScale);
+    }
+    checkedCardsList.clear();
+}

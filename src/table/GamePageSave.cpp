@@ -1,0 +1,168 @@
+// The saved game: the table captured into GameData and rebuilt from it.
+//
+// Snapshot lists (GameData::PokerCardOptionsLists), each bottom card first:
+//
+//   | list  | pile            | face             | rebuilt with                          |
+//   |-------|-----------------|------------------|---------------------------------------|
+//   | 0     | stock           | down             | saved places when Version127, else    |
+//   |       |                 |                  | the stock's place; only the top takes |
+//   |       |                 |                  | a press (its back)                    |
+//   | 1     | waste           | up               | only the top takes a press            |
+//   | 2..8  | columns 0..6    | as saved         | face-down cards take no press         |
+//   | 9..12 | foundations 0..3| up               | the foundation face scale; only the   |
+//   |       |                 |                  | top takes a press                     |
+//
+// The snapshot is read from the preferences, so it is checked before a card is made:
+// one that does not hold each of the 52 cards once is logged and a new deal starts.
+#include <cctype>
+#include <cmath>
+
+#include "card/object/PokerCard.h"
+#include "data/CommonSetting.h"
+#include "data/GameData.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "table/GamePage.h"
+
+using engine::Vec3;
+
+namespace {
+
+constexpr int kLists = 13;
+
+// Pile code of snapshot list l (0..12).
+int PileCodeOfList(int l) { return l == 0 ? -2 : l == 1 ? -1 : l <= 8 ? l - 2 : 7 + (l - 9); }
+
+bool Finite(Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// A clock text as the page writes it: digits and colons.
+bool LooksLikeClock(const std::string& text) {
+    if (text.empty() || text.size() > 24) return false;
+    for (char ch : text)
+        if (!std::isdigit(static_cast<unsigned char>(ch)) && ch != ':') return false;
+    return true;
+}
+
+// Empty when the snapshot holds each of the 52 cards once in its first 13 lists; else why not.
+std::string SnapshotProblem(const std::vector<std::vector<PokerCardOptions>>& lists) {
+    bool seen[4][14] = {};
+    int count = 0;
+    for (size_t l = 0; l < lists.size() && l < kLists; ++l) {
+        for (const PokerCardOptions& entry : lists[l]) {
+            const int suit = static_cast<int>(entry.CardSuit);
+            if (suit < 0 || suit > 3 || entry.CardNumber < 1 || entry.CardNumber > 13)
+                return "list " + std::to_string(l) + " holds a card that does not exist (" + entry.ToString() + ")";
+            if (seen[suit][entry.CardNumber]) return "the card " + entry.ToString() + " appears twice";
+            seen[suit][entry.CardNumber] = true;
+            ++count;
+        }
+    }
+    if (count != 52) return "it holds " + std::to_string(count) + " cards, not 52";
+    return {};
+}
+
+} // namespace
+
+void GamePage::GameDataSave() {
+    CancelSelectCardList(true);
+    GameData& gd = GameData::Instance();
+    const std::vector<PokerCard*>* piles[kLists] = {&washedCardsList, &OpenCardsList};
+    for (int c = 0; c < 7; ++c) piles[2 + c] = &DealCardsTotalList[c];
+    for (int f = 0; f < 4; ++f) piles[9 + f] = &CollectionCardsTotalList[f];
+    // The snapshot is the table at rest: a flight or turn still running ends now, so no
+    // card is stored on its way (half turned, or where it started).
+    for (const auto* pile : piles)
+        for (PokerCard* card : *pile)
+            if (card && card->mTransform) engine::Tweens::Complete(card->mTransform);
+
+    gd.PokerCardOptionsLists.assign(kLists, {});
+    for (int l = 0; l < kLists; ++l) {
+        const int code = PileCodeOfList(l);
+        const auto& pile = *piles[l];
+        for (size_t i = 0; i < pile.size(); ++i) {
+            const PokerCard* card = pile[i];
+            PokerCardOptions entry;
+            entry.Id = static_cast<int32_t>(i);
+            entry.CardSuit = static_cast<Suit>(card->CardSuit);
+            entry.CardNumber = card->CardNumber;
+            entry.CardColumn = code;
+            entry.CardPosition = card->CurentPosition();
+            entry.Isback = code == -2 ? true : code >= 0 && code <= 6 ? card->IsBack() : false;
+            gd.PokerCardOptionsLists[l].push_back(entry);
+        }
+    }
+    gd.stepActions = StepActions;
+    gd.Save();
+}
+
+void GamePage::GameDataGet() {
+    GameData& gd = GameData::Instance();
+    CommonSetting& settings = CommonSetting::Instance();
+    ClearLists();
+    const auto& lists = gd.PokerCardOptionsLists;
+    if (const std::string problem = SnapshotProblem(lists); !problem.empty()) {
+        engine::Log::Warning("GamePage: the saved table cannot be continued (" + problem + "); dealing a new game");
+        StepActions->clear();
+        InitCards();
+        return;
+    }
+    if (lists.size() > kLists)
+        engine::Log::Warning("GamePage: the saved table has " + std::to_string(lists.size()) +
+                             " piles; the ones after the 13th are ignored");
+
+    for (int l = 0; l < kLists && l < static_cast<int>(lists.size()); ++l) {
+        const int code = PileCodeOfList(l);
+        std::vector<PokerCard*>& pile = *PileOf(code);
+        engine::Node* container = PileTransform(code);
+        // Where a card of this pile lies when its saved place cannot be used.
+        const Vec3 home = code == -2   ? initialCardsPosition
+                          : code == -1 ? Vec3{initialCardsPosition.x, OpenCardLocalPositionY, 0}
+                          : code <= 6  ? ColumnBase(code)
+                                       : EndPositionGet(code - 7);
+        for (const PokerCardOptions& entry : lists[l]) {
+            PokerCard* card = MakeCard(entry.CardSuit, entry.CardNumber, container);
+            if (!card) return;
+            const int place = static_cast<int>(pile.size());
+            card->SetCurrentDepth(5 * place + 5);
+            const bool savedPlace = code != -2 || settings.Version127;
+            card->SetCurrentAndTarget(savedPlace && Finite(entry.CardPosition) ? entry.CardPosition : home);
+            card->CardColumn = code;
+            card->CardIndex = place;
+            ConnectCard(*card);
+            if (code == -2) {
+                card->IsInGamePool = false;
+            } else if (code == -1) {
+                card->IsInGamePool = true;
+                card->SetIsBack(false);
+            } else if (code <= 6) {
+                card->IsInGamePool = true;
+                if (!entry.Isback) card->SetIsBack(false);
+                card->SetBackButtonEnabled(false);
+                card->SetDragIsEnable(false);
+            } else {
+                card->IsInGamePool = true;
+                card->SetIsBack(false);
+                card->SetISSelectedScale(CollectFaceScale);
+            }
+            pile.push_back(card);
+        }
+        if (code == -2) RefreshWashedCardListCollider();
+        else if (code == -1) RefreshOpenListCollider();
+        else if (code >= 7) RefreshCollectionListsCollider(code);
+    }
+
+    ShowSteps();
+    // The page and the record share one journal, so steps made from here on are saved too.
+    if (StepActions->empty()) StepActions = gd.stepActions ? gd.stepActions : std::make_shared<std::vector<StepAction>>();
+    else StepActions = std::make_shared<std::vector<StepAction>>();
+    score = gd.score;
+    ShowScore();
+    clockTime = gd.playTotalTime > 0 ? gd.playTotalTime : 0;
+    const std::string shown =
+        gd.playTimeShow && LooksLikeClock(*gd.playTimeShow) ? *gd.playTimeShow : ClockText(clockTime);
+    if (timeText) timeText->text = shown;
+    gd.state = GameState::Playing;
+    settings.Version127 = true;
+}

@@ -1,0 +1,370 @@
+// Undo: the button with its cool-down, and taking each kind of record back.
+//
+// The piles change at once; the cards fly back over 0.1 s (0.1 s later when a card has
+// to be turned face down first). Every accepted press counts as a move.
+#include "table/GamePageUndo.h"
+
+#include "card/object/PokerCard.h"
+#include "data/GameData.h"
+#include "diagnostics/Debugger.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tweens.h"
+#include "journal/StepAction.h"
+#include "table/GamePage.h"
+
+using engine::Node;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kCoolDown = 0.15f;
+constexpr float kCoolDownAfterTurn = 0.2f;
+constexpr float kTurnTime = 0.1f;
+
+bool IsColumn(int code) { return code >= 0 && code <= 6; }
+bool IsFoundation(int code) { return code >= 7 && code <= 10; }
+
+int FoundationPoints(int scoreMode) { return scoreMode == 2 ? 10 : scoreMode == 3 ? 5 : 0; }
+
+// A card still flying or turning from an earlier step ends that first, so the step back
+// starts from where the card rests and no late landing undoes it.
+void Settle(PokerCard* card) {
+    if (card && card->mTransform) engine::Tweens::Complete(card->mTransform);
+}
+
+void SetWidth(Node* n, float width) {
+    Vec3 s = n->LocalScale();
+    s.x = width;
+    n->SetLocalScale(s);
+}
+
+// Face down for the rules at once, while the face still narrows away over `time`. A
+// card that became face down only at the end of its turn would, for that time, be a
+// face-up card under the run coming back onto it, and a move in between would leave it
+// face down on top of its column.
+void TurnDownNow(PokerCard& card, float time) {
+    Settle(&card);
+    card.SetIsBack(true);
+    card.SetBackButtonEnabled(false);
+    Node* face = card.Content;
+    if (!face || !card.mTransform || time <= 0) return;
+    card.SetActiveFront(true);
+    engine::Tweens::Float(card.mTransform, 1, 0, time, [face](float v) { SetWidth(face, v); })
+        .SetEase(engine::Ease::Linear)
+        .SetUpdate(true)
+        .OnComplete([c = &card, face] {
+            SetWidth(face, 1);
+            if (c->IsBack()) c->SetActiveFront(false);
+        });
+}
+
+// Horizontal step of a card laid on a stock of n cards.
+float StockOffset(size_t n) { return n >= 20 ? 12.0f : static_cast<float>(n / 10 * 6); }
+
+// Where a card coming back onto the waste lands (it is the waste's top already). In draw
+// three the fan is laid out around it first.
+float WasteReturnX(GamePage& page) {
+    auto& waste = page.OpenCardsList;
+    const float y = page.OpenCardLocalPositionY;
+    const size_t c = waste.size();
+    if (GameData::Instance().cardMode != 3 || c <= 1) return page.initialCardsPosition.x;
+    if (c == 2) {
+        waste[0]->SetCurrentAndTarget({-322, y, 0});
+        return -300;
+    }
+    const Vec3 buried{c > 9 ? -336.0f : -330.0f, y, 0};
+    for (size_t i = 0; i + 3 < c; ++i)
+        if (waste[i]->TargetPosition() != buried) waste[i]->SetCurrentAndTarget(buried);
+    waste[c - 3]->SetCurrentAndTarget({-330, y, 0});
+    waste[c - 2]->SetCurrentAndTarget({-308, y, 0});
+    return -286;
+}
+
+void DevLog(const char* prefix, int score) {
+    QuennUtilities::Debugger::Debug("{0}{1}", prefix, score);
+}
+
+// --- one function per kind of record ----------------------------------------------------------
+
+bool UndoDraw(const StepAction& step, GamePage& page) {
+    auto& waste = page.OpenCardsList;
+    auto& stock = page.washedCardsList;
+    if (waste.empty()) return false;
+    const bool drawThree = GameData::Instance().cardMode == 3;
+    const int count = drawThree ? step.CardCount : 1;
+    for (int i = 0; i < count && !waste.empty(); ++i) {
+        PokerCard* card = waste.back();
+        Settle(card);
+        const size_t n = stock.size();
+        card->IsInGamePool = false;
+        card->SetCurrentDepth(GamePage::LiftDepth + (drawThree ? 5 * i : 0));
+        card->CardColumn = -2;
+        card->OpenToBack(page.initialCardsPosition - Vec3{StockOffset(n), 0, 0}, 5 * static_cast<int>(n) + 5,
+                         GamePage::MoveTime, 0, nullptr);
+        stock.push_back(card);
+        waste.pop_back();
+    }
+    if (drawThree) {
+        page.RefreshOpenListCollider();
+        page.ResetOpenlistCardsPosition();
+    } else {
+        const Vec3 slot{page.initialCardsPosition.x, page.OpenCardLocalPositionY, 0};
+        if (waste.size() > 10) waste.back()->SetCurrentAndTarget(slot);
+        else
+            for (PokerCard* card : waste) card->SetCurrentAndTarget(slot);
+        page.RefreshOpenListCollider();
+    }
+    page.RefreshWashedCardListCollider();
+    return true;
+}
+
+bool UndoWasteFromColumn(const StepAction& step, GamePage& page) {
+    auto& column = page.DealCardsTotalList[step.To];
+    if (column.empty()) return false;
+    GameData& gd = GameData::Instance();
+    auto& waste = page.OpenCardsList;
+    PokerCard* card = column.back();
+    Settle(card);
+    const int depth = 5 * static_cast<int>(waste.size()) + 5;
+    card->CardColumn = -1;
+    card->SetCurrentDepth(GamePage::LiftDepth);
+    card->SetParent(page.openTransform);
+    column.pop_back();
+    waste.push_back(card);
+    const float y = page.OpenCardLocalPositionY;
+    if (gd.cardMode == 3) card->MoveTo({WasteReturnX(page), y, 0}, depth, GamePage::MoveTime, 0, true);
+    else card->MoveTo({page.initialCardsPosition.x, y, 0}, depth, GamePage::MoveTime, 0, false);
+    page.RefreshOpenListCollider();
+    if (gd.scoreMode != 3) page.ScoreChange(-5);
+    return true;
+}
+
+bool UndoWasteFromFoundation(const StepAction& step, GamePage& page) {
+    auto& foundation = page.CollectionCardsTotalList[step.To - 7];
+    if (foundation.empty()) return false;
+    GameData& gd = GameData::Instance();
+    auto& waste = page.OpenCardsList;
+    PokerCard* card = foundation.back();
+    Settle(card);
+    const int depth = 5 * static_cast<int>(waste.size()) + 5;
+    card->CardColumn = -1;
+    card->SetCurrentDepth(GamePage::LiftDepth);
+    card->SetISSelectedScale(1);
+    card->SetParent(page.selectTransform);
+    foundation.pop_back();
+    waste.push_back(card);
+    const float x = gd.cardMode == 3 ? WasteReturnX(page) : page.initialCardsPosition.x;
+    card->MoveTo({x, page.OpenCardLocalPositionY, 0}, depth, GamePage::MoveTime, 0, true);
+    page.RefreshOpenListCollider();
+    page.RefreshCollectionListsCollider(step.To);
+    page.ScoreChange(-FoundationPoints(gd.scoreMode));
+    if (gd.cardMode == 1 && gd.scoreMode != 1) DevLog("abs:", page.score);
+    return true;
+}
+
+bool UndoRun(const StepAction& step, GamePage& page) {
+    auto& to = page.DealCardsTotalList[step.To];
+    auto& from = page.DealCardsTotalList[step.From];
+    const size_t n = static_cast<size_t>(step.CardCount);
+    if (to.size() < n) return false;
+    GameData& gd = GameData::Instance();
+    const std::vector<PokerCard*> run(to.end() - static_cast<std::ptrdiff_t>(n), to.end());
+    for (PokerCard* card : run) Settle(card);
+
+    if (from.empty()) {
+        const Vec3 base = page.ColumnBase(step.From);
+        for (size_t i = 0; i < n; ++i) {
+            PokerCard* card = run[i];
+            card->SetCurrentDepth(505 + 5 * static_cast<int>(i));
+            card->SetParent(page.selectTransform);
+            card->MoveTo(base - Vec3{0, GamePage::FaceUpSpacing * static_cast<float>(i), 0}, 5 + 5 * static_cast<int>(i),
+                         GamePage::MoveTime, 0, true);
+            card->CardColumn = step.From;
+            card->CardIndex = static_cast<int>(from.size());
+            from.push_back(card);
+        }
+    } else {
+        PokerCard* top = from.back();
+        const int k = static_cast<int>(from.size());
+        float gap = GamePage::FaceUpSpacing;
+        float delay = 0;
+        if (step.PreCardIsBack) {
+            TurnDownNow(*top, kTurnTime);
+            if (gd.scoreMode != 3) page.ScoreChange(-5);
+            gap = GamePage::FaceDownSpacing;
+            delay = kTurnTime;
+        }
+        const Vec3 start = top->TargetPosition() - Vec3{0, gap, 0};
+        for (size_t i = 0; i < n; ++i) {
+            PokerCard* card = run[i];
+            const int j = static_cast<int>(i);
+            card->SetCurrentDepth(GamePage::LiftDepth + 5 * k + 5 * j);
+            card->SetParent(page.selectTransform);
+            card->MoveTo(start - Vec3{0, GamePage::FaceUpSpacing * static_cast<float>(i), 0}, 5 * k + 5 * j + 5,
+                         GamePage::MoveTime, delay, true);
+            card->CardColumn = step.From;
+            card->CardIndex = static_cast<int>(from.size());
+            from.push_back(card);
+        }
+    }
+    to.erase(to.end() - static_cast<std::ptrdiff_t>(n), to.end());
+    return true;
+}
+
+bool UndoColumnFromFoundation(const StepAction& step, GamePage& page) {
+    auto& foundation = page.CollectionCardsTotalList[step.To - 7];
+    if (foundation.empty()) return false;
+    GameData& gd = GameData::Instance();
+    auto& column = page.DealCardsTotalList[step.From];
+    PokerCard* card = foundation.back();
+    Settle(card);
+    card->SetCurrentDepth(GamePage::LiftDepth);
+    card->SetISSelectedScale(1);
+    card->CardColumn = step.From;
+    card->SetParent(page.selectTransform);
+    if (column.empty()) {
+        card->MoveTo(page.ColumnBase(step.From), 5, GamePage::MoveTime, 0, true);
+    } else {
+        PokerCard* top = column.back();
+        float gap = GamePage::FaceUpSpacing;
+        if (step.PreCardIsBack) {
+            TurnDownNow(*top, 0);
+            if (gd.scoreMode == 2) page.ScoreChange(-5);
+            gap = GamePage::FaceDownSpacing;
+        }
+        card->MoveTo(top->TargetPosition() - Vec3{0, gap, 0}, top->CurrentDepth() + 5, GamePage::MoveTime, 0, true);
+        if (gd.scoreMode != 1) DevLog("azxsb:", page.score);
+    }
+    card->CardIndex = static_cast<int>(column.size());
+    column.push_back(card);
+    foundation.pop_back();
+    page.ScoreChange(-FoundationPoints(gd.scoreMode));
+    page.RefreshCollectionListsCollider(step.To);
+    return true;
+}
+
+bool FitsOnFoundation(const PokerCard& card, const std::vector<PokerCard*>& foundation) {
+    if (foundation.empty()) return card.CardNumber == 1;
+    return foundation.back()->CardSuit == card.CardSuit && foundation.back()->CardNumber == card.CardNumber - 1;
+}
+
+bool UndoFoundationFromColumn(const StepAction& step, GamePage& page) {
+    auto& column = page.DealCardsTotalList[step.To];
+    auto& foundation = page.CollectionCardsTotalList[step.From - 7];
+    if (column.empty() || !FitsOnFoundation(*column.back(), foundation)) return false;
+    GameData& gd = GameData::Instance();
+    PokerCard* card = column.back();
+    Settle(card);
+    card->SetCurrentDepth(GamePage::LiftDepth);
+    card->SetISSelectedScale(GamePage::CollectFaceScale);
+    card->CardColumn = step.From;
+    card->SetParent(page.selectTransform);
+    card->MoveTo(page.EndPositionGet(step.From - 7), 5 * static_cast<int>(foundation.size()) + 5, GamePage::MoveTime, 0,
+                 true);
+    foundation.push_back(card);
+    column.pop_back();
+    page.ScoreChange(FoundationPoints(gd.scoreMode));
+    if (gd.scoreMode != 1) DevLog("d:", page.score);
+    page.RefreshCollectionListsCollider(step.From);
+    return true;
+}
+
+// An Ace carried from one empty foundation to another goes back; it earned nothing.
+bool UndoAceBetweenFoundations(const StepAction& step, GamePage& page) {
+    auto& now = page.CollectionCardsTotalList[step.To - 7];
+    auto& before = page.CollectionCardsTotalList[step.From - 7];
+    if (now.empty() || !FitsOnFoundation(*now.back(), before)) return false;
+    PokerCard* card = now.back();
+    Settle(card);
+    card->SetCurrentDepth(GamePage::LiftDepth);
+    card->CardColumn = step.From;
+    card->SetParent(page.selectTransform);
+    card->MoveTo(page.EndPositionGet(step.From - 7), 5, GamePage::MoveTime, 0, true);
+    before.push_back(card);
+    now.pop_back();
+    page.RefreshCollectionListsCollider(step.To);
+    page.RefreshCollectionListsCollider(step.From);
+    return true;
+}
+
+} // namespace
+
+bool PutAllOpenToWashed(const StepAction&, GamePage& page) {
+    auto& waste = page.OpenCardsList;
+    auto& stock = page.washedCardsList;
+    if (!waste.empty() || stock.empty()) return false;
+    const float y = page.OpenCardLocalPositionY;
+    for (int j = 0; !stock.empty(); ++j) {
+        PokerCard* card = stock.back();
+        Settle(card);
+        card->IsInGamePool = true;
+        card->SetIsBack(false);
+        card->SetCurrentAndTarget({-312, y, 0});
+        card->SetCurrentDepth(5 + 5 * j);
+        card->CardColumn = -1;
+        card->SetParent(page.openTransform);
+        waste.push_back(card);
+        stock.pop_back();
+    }
+    const bool drawThree = GameData::Instance().cardMode == 3;
+    const size_t n = waste.size();
+    if (n > 10) {
+        const Vec3 buried{drawThree ? -336.0f : -318.0f, y, 0};
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (waste[i]->TargetPosition() != buried) waste[i]->SetCurrentAndTarget(buried);
+    }
+    if (drawThree) {
+        if (n == 2) {
+            waste[0]->SetCurrentAndTarget({-324, y, 0});
+            waste[1]->SetCurrentAndTarget({-300, y, 0});
+        } else if (n > 2) {
+            waste[n - 3]->SetCurrentAndTarget({-330, y, 0});
+            waste[n - 2]->SetCurrentAndTarget({-306, y, 0});
+            waste[n - 1]->SetCurrentAndTarget({-282, y, 0});
+        }
+    }
+    page.RefreshOpenListCollider();
+    return true;
+}
+
+bool UodoStep(const StepAction& step, GamePage& page) {
+    if (step.IsResetWashedList) return PutAllOpenToWashed(step, page);
+    const int from = step.From;
+    const int to = step.To;
+    if (to == from || step.CardCount < 1) return false;
+    if (from == -2 && to == -1) return UndoDraw(step, page);
+    if (from == -1 && IsColumn(to)) return UndoWasteFromColumn(step, page);
+    if (from == -1 && IsFoundation(to)) return UndoWasteFromFoundation(step, page);
+    if (IsColumn(from) && IsColumn(to)) return UndoRun(step, page);
+    if (IsColumn(from) && IsFoundation(to)) return UndoColumnFromFoundation(step, page);
+    if (IsFoundation(from) && IsColumn(to)) return UndoFoundationFromColumn(step, page);
+    if (IsFoundation(from) && IsFoundation(to)) return UndoAceBetweenFoundations(step, page);
+    return false;
+}
+
+void GamePage::OnPopStepRelease() {
+    CheckEffectSetFalse();
+    CancelSelectCardList(true);
+    if (popStepTime > 0) return;
+    popStepTime = kCoolDown;
+    GameData& gd = GameData::Instance();
+    if (!StepActions->empty()) {
+        const StepAction step = StepActions->back();
+        if (step.PreCardIsBack) popStepTime = kCoolDownAfterTurn;
+        UodoStep(step, *this);
+        if (step.IsResetWashedList && gd.scoreMode == 3 && gd.flipCardCount != -1) {
+            if (btnResetBackCards) btnResetBackCards->SetActive(true);
+            if (unenableSpritebg) unenableSpritebg->SetActive(false);
+            ++gd.flipCardCount;
+        }
+        StepActions->pop_back();
+        ++gd.steps;
+        ShowSteps();
+    }
+    if (washedCardsList.empty()) {
+        CheckCanAutoCollect();
+    } else if (AutoCompleteHeight() >= 50) {
+        if (btnAutoComplete) engine::Tweens::Complete(btnAutoComplete);
+        SlideAutoComplete(-63);
+    }
+}
