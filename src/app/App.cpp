@@ -28,6 +28,7 @@
 #include "platform/GameHelper.h"
 #include "promo/MoreGameManager.h"
 #include "promo/PromoComponents.h"
+#include "promo/PromoViewComponents.h"
 #include "resources/Rotate.h"
 #include "screens/DialogComponents.h"
 #include "screens/HomeComponents.h"
@@ -51,6 +52,7 @@ void App::RegisterComponents() {
     RegisterHomeComponents();
     RegisterDialogComponents();
     RegisterPromoComponents();
+    RegisterPromoViewComponents();
 }
 
 bool App::Boot(const Options& o, std::string& error) {
