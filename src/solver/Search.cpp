@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 
 #include "solver/Card.h"
 
@@ -48,9 +47,6 @@ const Keys& TheKeys() {
     return keys;
 }
 
-} // namespace
-
-namespace {
 // Short runs find most wins soonest; the slow growth lets long proofs go on
 // with few interruptions.
 constexpr uint64_t kFirstAllowance = 500;
