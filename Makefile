@@ -41,8 +41,11 @@ test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark but the solver's, which has its own longer run (bench-solver).
 bench: build
-	@for b in $(BUILD)/m/bench_*/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+	@for b in $(BUILD)/m/bench_*/bench_*; do \
+	  case "$$b" in *bench_solver) continue ;; esac; \
+	  [ -x "$$b" ] && echo "== $$b" && "$$b" || true; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
