@@ -13,7 +13,8 @@
 //   |       |                 |                  | top takes a press                     |
 //
 // The snapshot is read from the preferences, so it is checked before a card is made:
-// one that does not hold each of the 52 cards once is logged and a new deal starts.
+// one with a card that does not exist or comes twice, or with no card, is logged and a
+// new deal starts. Missing piles (a shorter list) are rebuilt empty.
 #include <cctype>
 #include <cmath>
 
@@ -45,10 +46,11 @@ bool LooksLikeClock(const std::string& text) {
     return true;
 }
 
-// Empty when the snapshot holds each of the 52 cards once in its first 13 lists; else why not.
-std::string SnapshotProblem(const std::vector<std::vector<PokerCardOptions>>& lists) {
+// Why the snapshot cannot be rebuilt (a card that does not exist or comes twice, or no
+// card at all); empty when it can. `count` is the number of cards in its first 13 lists.
+std::string SnapshotProblem(const std::vector<std::vector<PokerCardOptions>>& lists, int& count) {
     bool seen[4][14] = {};
-    int count = 0;
+    count = 0;
     for (size_t l = 0; l < lists.size() && l < kLists; ++l) {
         for (const PokerCardOptions& entry : lists[l]) {
             const int suit = static_cast<int>(entry.CardSuit);
@@ -59,7 +61,7 @@ std::string SnapshotProblem(const std::vector<std::vector<PokerCardOptions>>& li
             ++count;
         }
     }
-    if (count != 52) return "it holds " + std::to_string(count) + " cards, not 52";
+    if (count == 0) return "it holds no card";
     return {};
 }
 
@@ -102,7 +104,8 @@ void GamePage::GameDataGet() {
     CommonSetting& settings = CommonSetting::Instance();
     ClearLists();
     const auto& lists = gd.PokerCardOptionsLists;
-    if (const std::string problem = SnapshotProblem(lists); !problem.empty()) {
+    int count = 0;
+    if (const std::string problem = SnapshotProblem(lists, count); !problem.empty()) {
         engine::Log::Warning("GamePage: the saved table cannot be continued (" + problem + "); dealing a new game");
         StepActions->clear();
         InitCards();
@@ -111,6 +114,8 @@ void GamePage::GameDataGet() {
     if (lists.size() > kLists)
         engine::Log::Warning("GamePage: the saved table has " + std::to_string(lists.size()) +
                              " piles; the ones after the 13th are ignored");
+    if (count != 52)
+        engine::Log::Warning("GamePage: the saved table holds " + std::to_string(count) + " cards, not 52");
 
     for (int l = 0; l < kLists && l < static_cast<int>(lists.size()); ++l) {
         const int code = PileCodeOfList(l);
