@@ -272,7 +272,7 @@ TEST_F(Journey, GameOverThenReplayDealsTheSameOrderAgain) {
 }
 
 // Waits for the page to store and rebuild the table (GameDataSave, GameDataGet).
-TEST_F(Journey, DISABLED_PauseSaveAndExitThenContinueTheSameTable) {
+TEST_F(Journey, PauseSaveAndExitThenContinueTheSameTable) {
     ASSERT_NO_FATAL_FAILURE(NewGameFromHome(EasyDeal()));
     // A few moves: two draws, the ace of spades up, the ace of clubs up.
     Tap("Spade1");

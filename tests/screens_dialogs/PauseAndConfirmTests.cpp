@@ -97,7 +97,7 @@ TEST_F(Pause, OverTheTable) {
     EXPECT_EQ(OpenPops(), Lines{"NewGamePop"});
 }
 
-TEST_F(Pause, DISABLED_SaveAndExitStoresTheTableForContinuing) {
+TEST_F(Pause, SaveAndExitStoresTheTableForContinuing) {
     BootTable();
     const int steps = GameData::Instance().steps;
     NextRollAtLeast(50);

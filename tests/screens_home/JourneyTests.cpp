@@ -50,7 +50,7 @@ TEST_F(Journey, ContinueFromTheHomePageRestoresTheTable) {
     EXPECT_TRUE(GameData::Instance().IsContinue);
     size_t stored = 0;
     for (const auto& pile : GameData::Instance().PokerCardOptionsLists) stored += pile.size();
-    if (stored == 0) GTEST_SKIP() << "the game page does not store its table yet";
+    ASSERT_EQ(stored, 52u) << "the saved game holds every card";
     engine::Engine::Get().RequestScene("homeScene");
     Step(2);
     ASSERT_NE(HomePage::Instance, nullptr);
