@@ -4,6 +4,9 @@
 
 #include "app/HeadlessSession.h"
 #include "ads/AdComponents.h"
+#include "data/CommonSetting.h"
+#include "data/GameData.h"
+#include "data/PlayerData.h"
 #include "card/effects/CardEffects.h"
 #include "card/object/CardComponents.h"
 #include "diagnostics/Debugger.h"
@@ -67,6 +70,11 @@ bool App::Boot(const Options& o, std::string& error) {
         }
         engine::DataFolder::Set(o.dataDir);
     }
+    // Every boot reads the records of its own data folder afresh (tests boot many times).
+    engine::PlayerPrefs::Reload();
+    GameData::ResetInstance();
+    PlayerData::ResetInstance();
+    CommonSetting::ResetInstance();
     if (o.seed) engine::Random::InitState(*o.seed);
     else engine::Random::SeedFromOs();
     if (!o.server.empty()) Config::SetServerBaseUrl(o.server);
@@ -101,6 +109,12 @@ void App::StartScenes(const Options& o) {
 void App::Shutdown() {
     engine::Engine::Reset();
     engine::Audio::Shutdown();
+    engine::Templates::ClearCache();
+    ResourceDataBase::Reset();
+    Config::Reset();
+    GameData::ResetInstance();
+    PlayerData::ResetInstance();
+    CommonSetting::ResetInstance();
 }
 
 int App::RunWindow(const Options& o) {

@@ -58,10 +58,6 @@ protected:
         std::string error;
         ASSERT_TRUE(app::App::Boot(options, error)) << error;
         RegisterPromoViewComponents();
-        engine::PlayerPrefs::Reload();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
         session = std::make_unique<app::HeadlessSession>(options);
     }
 
@@ -70,12 +66,6 @@ protected:
         app::App::Shutdown();
         engine::Application::openURLRecorder = nullptr;
         MoreGameManager::RandomRange = nullptr;
-        Config::Reset();
-        engine::Templates::ClearCache();
-        ResourceDataBase::Reset();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
     }
 
     // The start-up scene, the home page standing and the catalogue assembled from the

@@ -73,10 +73,6 @@ protected:
         ASSERT_TRUE(app::App::Boot(options, error)) << error;
         RegisterHomeComponents();
         engine::ComponentRegistry::Register<PromoPanelStub>("PromoPanelStub");
-        engine::PlayerPrefs::Reload();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
         session = std::make_unique<app::HeadlessSession>(options);
     }
 
@@ -85,13 +81,7 @@ protected:
         app::App::Shutdown();
         engine::Application::openURLRecorder = nullptr;
         ModeSelectPop::WinDealTimeout = ModeSelectPop::DefaultWinDealTimeout;
-        Config::Reset();
         engine::Assets::SetRoot(std::string(CARDMERE_SOURCE_DIR) + "/assets");
-        engine::Templates::ClearCache();
-        ResourceDataBase::Reset();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
         std::error_code ec;
         std::filesystem::remove_all(assets_, ec);
     }
