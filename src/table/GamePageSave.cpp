@@ -68,6 +68,8 @@ std::string SnapshotProblem(const std::vector<std::vector<PokerCardOptions>>& li
 } // namespace
 
 void GamePage::GameDataSave() {
+    // A page that never started has no piles to store.
+    if (DealCardsTotalList.size() != 7 || CollectionCardsTotalList.size() != 4) return;
     CancelSelectCardList(true);
     GameData& gd = GameData::Instance();
     const std::vector<PokerCard*>* piles[kLists] = {&washedCardsList, &OpenCardsList};
