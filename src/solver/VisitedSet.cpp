@@ -1,10 +1,43 @@
 #include "solver/VisitedSet.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 
 namespace solver {
 namespace {
 constexpr size_t kFirstCapacity = size_t{1} << 13;
+constexpr size_t kHugePage = size_t{2} << 20;
+// Below this a table comes from the heap, which reuses memory across solves.
+constexpr size_t kMappedFrom = size_t{16} << 20;
+
+// Tables come zeroed from the system without touching every page. Large ones
+// sit on 2 MB pages: the probes land anywhere, and small pages would make
+// nearly every probe a TLB miss as well as a cache miss.
+uint64_t* AllocateSlots(size_t count) {
+    const size_t bytes = count * sizeof(uint64_t);
+    if (bytes < kMappedFrom) return static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t)));
+    // Map a little more and trim it to a 2 MB boundary.
+    void* raw = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > start) munmap(raw, aligned - start);
+    const uintptr_t end = start + bytes + kHugePage;
+    if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+    void* p = reinterpret_cast<void*>(aligned);
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return static_cast<uint64_t*>(p);
+}
+
+void FreeSlots(uint64_t* slots, size_t count) {
+    if (!slots) return;
+    if (count * sizeof(uint64_t) < kMappedFrom)
+        std::free(slots);
+    else
+        munmap(slots, count * sizeof(uint64_t));
+}
 // Linear probing stays short up to about three quarters full.
 size_t GrowPoint(size_t capacity) { return capacity / 4 * 3; }
 } // namespace
@@ -12,8 +45,7 @@ size_t GrowPoint(size_t capacity) { return capacity / 4 * 3; }
 VisitedSet::VisitedSet(size_t maxBytes) : maxBytes_(maxBytes) {
     size_t capacity = kFirstCapacity;
     while (capacity > 64 && capacity * sizeof(uint64_t) > maxBytes_) capacity /= 2;
-    // calloc: large tables come zeroed from the system without touching every page.
-    slots_ = static_cast<uint64_t*>(std::calloc(capacity, sizeof(uint64_t)));
+    slots_ = AllocateSlots(capacity);
     if (slots_) {
         capacity_ = capacity;
         growAt_ = GrowPoint(capacity);
@@ -23,7 +55,7 @@ VisitedSet::VisitedSet(size_t maxBytes) : maxBytes_(maxBytes) {
     }
 }
 
-VisitedSet::~VisitedSet() { std::free(slots_); }
+VisitedSet::~VisitedSet() { FreeSlots(slots_, capacity_); }
 
 VisitedSet::Insert VisitedSet::Add(uint64_t key) {
     if (key == 0) key = 1; // 0 marks a free slot
@@ -86,7 +118,7 @@ bool VisitedSet::Grow() {
         full_ = true;
         return false;
     }
-    uint64_t* slots = static_cast<uint64_t*>(std::calloc(capacity, sizeof(uint64_t)));
+    uint64_t* slots = AllocateSlots(capacity);
     if (!slots) {
         full_ = true;
         return false;
@@ -104,7 +136,7 @@ bool VisitedSet::Grow() {
         }
         slots_[i] = key;
     }
-    std::free(old);
+    FreeSlots(old, oldCapacity);
     const size_t bytes = (oldCapacity + capacity) * sizeof(uint64_t);
     if (bytes > peakBytes_) peakBytes_ = bytes;
     growAt_ = GrowPoint(capacity);
