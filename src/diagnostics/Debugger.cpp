@@ -60,16 +60,16 @@ std::string Group(const std::string& fixed) {
 
 std::string FormatArg::Format(std::string_view format) const {
     if (kind_ == Kind::Text) return text_;
-    char spec = format.empty() ? 'G' : format[0];
+    char style = format.empty() ? 'G' : format[0];
     int digits = -1;
     if (format.size() > 1) {
         int n = 0;
         auto [p, ec] = std::from_chars(format.data() + 1, format.data() + format.size(), n);
-        if (ec != std::errc() || p != format.data() + format.size() || n > 99) spec = 'G';
+        if (ec != std::errc() || p != format.data() + format.size() || n > 99) style = 'G';
         else digits = n;
     }
-    const bool upper = spec >= 'A' && spec <= 'Z';
-    const char s = static_cast<char>(upper ? spec : spec - 'a' + 'A');
+    const bool upper = style >= 'A' && style <= 'Z';
+    const char s = static_cast<char>(upper ? style : style - 'a' + 'A');
     const bool integer = kind_ == Kind::Signed || kind_ == Kind::Unsigned;
     const double asDouble = kind_ == Kind::Signed ? static_cast<double>(i_)
                           : kind_ == Kind::Unsigned ? static_cast<double>(u_) : d_;
@@ -153,19 +153,19 @@ std::string CompositeFormat(std::string_view f, std::span<const FormatArg> args,
             if (left) alignment = -alignment;
             skipSpaces();
         }
-        std::string_view spec;
+        std::string_view style;
         if (i < f.size() && f[i] == ':') {
             const std::size_t sStart = ++i;
             while (i < f.size() && f[i] != '}') {
                 if (f[i] == '{') return fail();
                 ++i;
             }
-            spec = f.substr(sStart, i - sStart);
+            style = f.substr(sStart, i - sStart);
         }
         if (i >= f.size() || f[i] != '}') return fail();
         ++i;
         if (index >= args.size()) return fail();
-        std::string text = args[index].Format(spec);
+        std::string text = args[index].Format(style);
         const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
         if (text.size() < width) {
             if (alignment > 0) text.insert(0, width - text.size(), ' ');
