@@ -6,17 +6,17 @@ namespace tabletest {
 
 namespace {
 CardSpec ParseCard(std::string t) {
-    CardSpec card{Suit::Spade, 0, true};
+    CardSpec wanted{Suit::Spade, 0, true};
     if (!t.empty() && t[0] == '#') {
-        card.faceUp = false;
+        wanted.faceUp = false;
         t = t.substr(1);
     }
-    if (t.size() < 2) return card;
+    if (t.size() < 2) return wanted;
     const char suit = t.back();
     const std::string rank = t.substr(0, t.size() - 1);
-    card.suit = suit == 'H' ? Suit::Heart : suit == 'C' ? Suit::Club : suit == 'D' ? Suit::Diamond : Suit::Spade;
-    card.number = rank == "A" ? 1 : rank == "J" ? 11 : rank == "Q" ? 12 : rank == "K" ? 13 : std::stoi(rank);
-    return card;
+    wanted.suit = suit == 'H' ? Suit::Heart : suit == 'C' ? Suit::Club : suit == 'D' ? Suit::Diamond : Suit::Spade;
+    wanted.number = rank == "A" ? 1 : rank == "J" ? 11 : rank == "Q" ? 12 : rank == "K" ? 13 : std::stoi(rank);
+    return wanted;
 }
 
 std::vector<CardSpec> ParseList(const std::string& list) {
@@ -113,11 +113,11 @@ void TableTest::Tap(const std::string& name) {
     Run(0.4f);
 }
 
-PokerCard* TableTest::MakeCard(const CardSpec& card, engine::Node* parent) {
-    PokerCard* card = Page().MakeCard(card.suit, card.number, parent);
+PokerCard* TableTest::MakeCard(const CardSpec& wanted, engine::Node* parent) {
+    PokerCard* card = Page().MakeCard(wanted.suit, wanted.number, parent);
     if (!card) return nullptr;
     Page().ConnectCard(*card);
-    if (card.faceUp) card->SetIsBack(false);
+    if (wanted.faceUp) card->SetIsBack(false);
     return card;
 }
 
@@ -127,8 +127,8 @@ void TableTest::Lay(const Layout& layout) {
     page.ClearLists();
     engine::Tweens::KillAll(false);
 
-    for (const CardSpec& card : layout.stock) {
-        PokerCard* card = MakeCard({card.suit, card.number, false}, page.washTransform);
+    for (const CardSpec& wanted : layout.stock) {
+        PokerCard* card = MakeCard({wanted.suit, wanted.number, false}, page.washTransform);
         const size_t s = page.washedCardsList.size() + 1;
         const float o = s > 20 ? 12.0f : static_cast<float>((s - 1) / 10 * 6);
         card->CardColumn = -2;
@@ -139,8 +139,8 @@ void TableTest::Lay(const Layout& layout) {
     }
     page.RefreshWashedCardListCollider();
 
-    for (const CardSpec& card : layout.waste) {
-        PokerCard* card = MakeCard({card.suit, card.number, true}, page.openTransform);
+    for (const CardSpec& wanted : layout.waste) {
+        PokerCard* card = MakeCard({wanted.suit, wanted.number, true}, page.openTransform);
         card->IsInGamePool = true;
         card->CardColumn = -1;
         card->SetCurrentDepth(5 * static_cast<int>(page.OpenCardsList.size()) + 5);
@@ -151,10 +151,10 @@ void TableTest::Lay(const Layout& layout) {
 
     for (int c = 0; c < 7 && c < static_cast<int>(layout.columns.size()); ++c) {
         engine::Vec3 place = page.ColumnBase(c);
-        for (const CardSpec& card : layout.columns[c]) {
+        for (const CardSpec& wanted : layout.columns[c]) {
             auto& column = page.DealCardsTotalList[c];
             if (!column.empty()) place.y -= column.back()->IsBack() ? GamePage::FaceDownSpacing : GamePage::FaceUpSpacing;
-            PokerCard* card = MakeCard(card, page.DealAreaTransforms[c]);
+            PokerCard* card = MakeCard(wanted, page.DealAreaTransforms[c]);
             card->IsInGamePool = true;
             card->CardColumn = c;
             card->CardIndex = static_cast<int>(column.size());
@@ -167,9 +167,9 @@ void TableTest::Lay(const Layout& layout) {
     }
 
     for (int f = 0; f < 4 && f < static_cast<int>(layout.foundations.size()); ++f) {
-        for (const CardSpec& card : layout.foundations[f]) {
+        for (const CardSpec& wanted : layout.foundations[f]) {
             auto& foundation = page.CollectionCardsTotalList[f];
-            PokerCard* card = MakeCard({card.suit, card.number, true}, page.CollecTransforms[f]);
+            PokerCard* card = MakeCard({wanted.suit, wanted.number, true}, page.CollecTransforms[f]);
             card->IsInGamePool = true;
             card->CardColumn = 7 + f;
             card->SetCurrentDepth(5 * static_cast<int>(foundation.size()) + 5);

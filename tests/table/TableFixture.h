@@ -144,7 +144,7 @@ protected:
     engine::Vec2 ColumnPoint(int c) { return {Page().ColumnBase(c).x, 0}; }
     engine::Vec2 FoundationPoint(int f) { return Page().EndPositionGet(f).xy(); }
 
-    PokerCard* MakeCard(const CardSpec& spec, engine::Node* parent);
+    PokerCard* MakeCard(const CardSpec& wanted, engine::Node* parent);
 
     // The card node's centre in design units (where a finger would press it).
     static engine::Vec2 Centre(const PokerCard* card) { return card->mTransform->Position().xy(); }
