@@ -47,10 +47,11 @@ const Keys& TheKeys() {
     return keys;
 }
 
-// Short runs find most wins soonest; the slow growth lets long proofs go on
-// with few interruptions.
+// Short runs find most wins soonest, and many short runs find more of the
+// hard wins than a few long ones. A proof loses little to a restart: only the
+// current line leaves the table.
 constexpr uint64_t kFirstAllowance = 500;
-constexpr double kAllowanceGrowth = 1.05;
+constexpr double kAllowanceGrowth = 1.01;
 // Scores run from 5 to about 100: beyond the first run the order is mostly
 // random, with a lean towards the likelier moves.
 constexpr int kRestartJitter = 300;
