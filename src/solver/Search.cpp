@@ -222,6 +222,9 @@ Search::Undo Search::Make(const Move& m) {
         break;
     }
     }
+    // The table probe is the slowest part of a node; most moves play nothing
+    // further, so the key is usually final here already.
+    visited_.Prefetch(hash_);
     AutoPlay();
     return u;
 }

@@ -18,6 +18,10 @@ public:
     Insert Add(uint64_t key);
     bool Contains(uint64_t key) const;
     void Remove(uint64_t key);
+    // Starts loading the key's slot, so that a lookup soon after finds it in cache.
+    void Prefetch(uint64_t key) const {
+        if (capacity_) __builtin_prefetch(slots_ + Slot(key));
+    }
 
     size_t Count() const { return count_; }
     size_t PeakBytes() const { return peakBytes_; }
