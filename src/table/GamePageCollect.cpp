@@ -46,6 +46,11 @@ void GamePage::CollectionRound() {
         return;
     }
     tagForCheckCollection = false;
+    // Cards picked up since the collection started (the first round comes 0.1 s after
+    // the start, with input still open) go back first: with a run in the hand, the
+    // card under it would be turned up as if uncovered.
+    CheckEffectSetFalse();
+    CancelSelectCardList(true);
     const size_t before = StepActions->size();
     SetMaskForDealCard(true);
     for (int pile : {-1, 0, 1, 2, 3, 4, 5, 6}) CheckCollectCard(pile);

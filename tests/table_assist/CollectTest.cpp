@@ -69,6 +69,19 @@ TEST_F(Collect, InputIsBlockedBetweenRounds) {
     EXPECT_FALSE(Page().IsDealMaskOn());
 }
 
+TEST_F(Collect, CardsPickedUpBeforeTheFirstRoundGoBackFirst) {
+    // Input is still open for the 0.1 s before the first round: a run picked up then
+    // must not leave the card under it to be turned up by the round's collection.
+    Lay("c0=#5C,8H,7S c1=AH");
+    Page().OnBgDoubleClick();
+    Card("8H")->OnSeclected();
+    ASSERT_EQ(Piles(), "c0=#5C c1=AH h=8H,7S");
+    Run(0.4f);
+    EXPECT_EQ(Piles(), "c0=#5C,8H,7S f0=AH");
+    EXPECT_EQ(Journal(), Lines{"1_7_1_False_False"});
+    EXPECT_EQ(Page().score, 10);
+}
+
 TEST_F(Collect, ADoubleTapWithCardsInTheStockCollectsWhatFitsAndStops) {
     Lay("s=3D,4D w=7C,AH c0=#5C,AS c1=KD");
     TapAt({0, -200});
