@@ -1,0 +1,196 @@
+// The table's assists in the headless game: the move search (a dealt table, and a
+// draw-three table where nothing is found, the longest search), the auto-complete
+// look-ahead, and one frame of update while an automatic collection plays 51 cards out.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "app/HeadlessSession.h"
+#include "card/object/PokerCard.h"
+#include "data/GameData.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tweens.h"
+#include "table/GamePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Spec {
+    Suit suit;
+    int number;
+    bool faceUp;
+};
+
+// The headless game on its dealt play scene.
+class Game {
+public:
+    explicit Game(int cardMode = 1) {
+        dir_ = fs::temp_directory_path() / ("cardmere_bench_table_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        engine::Assets::SetRoot(std::string(CARDMERE_SOURCE_DIR) + "/assets");
+        options_.dataDir = dir_.string();
+        options_.seed = 5;
+        options_.scene = "playScene";
+        std::string error;
+        app::App::Boot(options_, error);
+        GameData::Instance().cardMode = cardMode;
+        session_ = std::make_unique<app::HeadlessSession>(options_);
+        session_->Start();
+        session_->Execute("step 2");
+    }
+    ~Game() {
+        session_.reset();
+        app::App::Shutdown();
+        fs::remove_all(dir_);
+    }
+    GamePage& Page() { return *GamePage::Instance; }
+    void Step() { session_->Backend().Step(); }
+
+    // Every pile emptied and laid out anew, at rest, as play would leave it.
+    void Lay(const std::vector<Spec>& stock, const std::vector<Spec>& waste, const std::vector<std::vector<Spec>>& columns) {
+        GamePage& page = Page();
+        page.CancelSelectCardList(true);
+        page.ClearLists();
+        engine::Tweens::KillAll(false);
+        auto make = [&](const Spec& s, engine::Node* parent, int code) {
+            PokerCard* card = page.MakeCard(s.suit, s.number, parent);
+            page.ConnectCard(*card);
+            if (s.faceUp) card->SetIsBack(false);
+            card->CardColumn = code;
+            card->IsInGamePool = code != -2;
+            return card;
+        };
+        for (const Spec& s : stock) {
+            PokerCard* card = make({s.suit, s.number, false}, page.washTransform, -2);
+            card->SetCurrentAndTarget(page.initialCardsPosition);
+            page.washedCardsList.push_back(card);
+        }
+        for (const Spec& s : waste) {
+            PokerCard* card = make({s.suit, s.number, true}, page.openTransform, -1);
+            card->SetCurrentAndTarget({page.initialCardsPosition.x, page.OpenCardLocalPositionY, 0});
+            page.OpenCardsList.push_back(card);
+        }
+        for (size_t c = 0; c < columns.size(); ++c) {
+            engine::Vec3 place = page.ColumnBase(static_cast<int>(c));
+            for (const Spec& s : columns[c]) {
+                auto& column = page.DealCardsTotalList[c];
+                if (!column.empty()) place.y -= column.back()->IsBack() ? GamePage::FaceDownSpacing : GamePage::FaceUpSpacing;
+                PokerCard* card = make(s, page.DealAreaTransforms[c], static_cast<int>(c));
+                card->CardIndex = static_cast<int>(column.size());
+                card->SetCurrentDepth(5 * static_cast<int>(column.size()) + 5);
+                card->SetCurrentAndTarget(place);
+                column.push_back(card);
+            }
+        }
+        page.RefreshWashedCardListCollider();
+        page.RefreshOpenListCollider();
+        page.StepActions->clear();
+        GameData::Instance().state = GameState::Playing;
+        page.SetMaskForDealCard(false);
+        Step();
+    }
+
+private:
+    fs::path dir_;
+    app::Options options_;
+    std::unique_ptr<app::HeadlessSession> session_;
+};
+
+std::vector<Spec> SuitDown(Suit suit) {
+    std::vector<Spec> out;
+    for (int n = 13; n >= 1; --n) out.push_back({suit, n, true});
+    return out;
+}
+
+void BM_MoveSearchDealt(benchmark::State& state) {
+    Game game;
+    GamePage& page = game.Page();
+    for (auto _ : state) benchmark::DoNotOptimize(page.SearchMove());
+}
+BENCHMARK(BM_MoveSearchDealt)->Unit(benchmark::kNanosecond);
+
+// Nothing to play, in draw three with 20 cards in the stock and 15 in the waste: every
+// step runs to its end, the passes through stock and waste included.
+void BM_MoveSearchNothingFound(benchmark::State& state) {
+    Game game(3);
+    const std::vector<std::vector<Spec>> columns = {
+        {{Suit::Spade, 1, false}, {Suit::Spade, 8, false}, {Suit::Spade, 2, true}},
+        {{Suit::Heart, 1, false}, {Suit::Club, 8, false}, {Suit::Club, 2, true}},
+        {{Suit::Club, 1, false}, {Suit::Heart, 5, false}, {Suit::Heart, 9, true}},
+        {{Suit::Diamond, 1, false}, {Suit::Diamond, 5, false}, {Suit::Diamond, 9, true}},
+        {{Suit::Spade, 11, false}, {Suit::Spade, 6, true}},
+        {{Suit::Club, 11, false}, {Suit::Club, 6, true}},
+        {{Suit::Heart, 12, true}},
+    };
+    bool used[4][14] = {};
+    for (auto& column : columns)
+        for (auto& s : column) used[static_cast<int>(s.suit)][s.number] = true;
+    std::vector<Spec> rest;
+    for (int s = 0; s < 4; ++s)
+        for (int n = 1; n <= 13; ++n)
+            if (!used[s][n]) rest.push_back({static_cast<Suit>(s), n, false});
+    const std::vector<Spec> stock(rest.begin(), rest.begin() + 20);
+    const std::vector<Spec> waste(rest.begin() + 20, rest.end());
+    game.Lay(stock, waste, columns);
+    GamePage& page = game.Page();
+    if (page.SearchMove().kind != HintMove::Kind::None) state.SkipWithError("the table has a move");
+    for (auto _ : state) benchmark::DoNotOptimize(page.SearchMove());
+    state.counters["stock"] = 20;
+    state.counters["waste"] = 15;
+}
+BENCHMARK(BM_MoveSearchNothingFound)->Unit(benchmark::kNanosecond);
+
+// All 52 cards in four columns, each suit from the King down to the Ace on top: the
+// look-ahead plays 13 rounds of four cards.
+void BM_LookAheadWholeDeck(benchmark::State& state) {
+    Game game;
+    game.Lay({}, {}, {SuitDown(Suit::Spade), SuitDown(Suit::Heart), SuitDown(Suit::Club), SuitDown(Suit::Diamond)});
+    GamePage& page = game.Page();
+    if (!page.CanAutoComplete()) state.SkipWithError("the deck does not play out");
+    for (auto _ : state) benchmark::DoNotOptimize(page.CanAutoComplete());
+}
+BENCHMARK(BM_LookAheadWholeDeck)->Unit(benchmark::kNanosecond);
+
+void BM_LookAheadDealt(benchmark::State& state) {
+    Game game;
+    GamePage& page = game.Page();
+    for (auto _ : state) benchmark::DoNotOptimize(page.CanAutoComplete());
+}
+BENCHMARK(BM_LookAheadDealt)->Unit(benchmark::kNanosecond);
+
+// Frames of the whole game while the automatic collection plays 51 cards onto the
+// foundations (the King of diamonds stays in the stock, so no win dialog comes): the
+// rounds, the flights and the page's update.
+void BM_FrameDuringCollection(benchmark::State& state) {
+    Game game;
+    std::vector<Spec> diamonds = SuitDown(Suit::Diamond);
+    diamonds.erase(diamonds.begin());
+    const std::vector<std::vector<Spec>> columns{SuitDown(Suit::Spade), SuitDown(Suit::Heart), SuitDown(Suit::Club), diamonds};
+    auto start = [&] {
+        game.Lay({{Suit::Diamond, 13, false}}, {}, columns);
+        game.Page().OnAutoCompleteRelease();
+    };
+    start();
+    long frames = 0;
+    long collections = 0;
+    for (auto _ : state) {
+        game.Step();
+        ++frames;
+        if (!game.Page().tagForCheckCollection) {
+            state.PauseTiming();
+            for (int i = 0; i < 12; ++i) game.Step();  // the last flights land
+            ++collections;
+            start();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["frames/collection"] = collections ? static_cast<double>(frames) / static_cast<double>(collections) : 0;
+}
+BENCHMARK(BM_FrameDuringCollection)->Unit(benchmark::kMicrosecond);
+
+} // namespace
