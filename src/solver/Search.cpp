@@ -52,9 +52,10 @@ const Keys& TheKeys() {
 // current line leaves the table.
 constexpr uint64_t kFirstAllowance = 500;
 constexpr double kAllowanceGrowth = 1.01;
-// Scores run from 5 to about 100: beyond the first run the order is mostly
-// random, with a lean towards the likelier moves.
-constexpr int kRestartJitter = 300;
+// Scores run from 5 to about 100: beyond the first run the order is shuffled
+// but keeps a clear lean towards the likelier moves (a wholly random order
+// finds the wins more slowly).
+constexpr int kRestartJitter = 100;
 } // namespace
 
 Search::Search(const Deal& deal, const Settings& settings)
