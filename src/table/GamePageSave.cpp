@@ -71,6 +71,12 @@ void GamePage::GameDataSave() {
     // A page that never started has no piles to store.
     if (DealCardsTotalList.size() != 7 || CollectionCardsTotalList.size() != 4) return;
     CancelSelectCardList(true);
+    // An automatic collection still running would move cards after the snapshot while
+    // the journal and the counters kept in GameData go on with it: it ends here.
+    if (tagForCheckCollection) {
+        tagForCheckCollection = false;
+        SetMaskForDealCard(false);
+    }
     GameData& gd = GameData::Instance();
     const std::vector<PokerCard*>* piles[kLists] = {&washedCardsList, &OpenCardsList};
     for (int c = 0; c < 7; ++c) piles[2 + c] = &DealCardsTotalList[c];

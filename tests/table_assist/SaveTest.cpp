@@ -152,6 +152,25 @@ TEST_F(Saving, ACardStillTurningUpIsSavedFaceUpAndACardFaceDownStaysSo) {
     EXPECT_EQ(Page().score, 0);
 }
 
+TEST_F(Saving, ASaveEndsARunningCollection) {
+    // Saved between two rounds: the stored table and journal agree, and no later round
+    // moves a card behind the snapshot's back.
+    Lay("s=9D c0=2H,AH c1=AS");
+    Page().OnBgDoubleClick();
+    for (int frame = 0; frame < 20 && Journal().empty(); ++frame) Step();
+    ASSERT_EQ(Journal().size(), 2u);
+    GameRoot::Instance->DataSave();
+    EXPECT_FALSE(Page().tagForCheckCollection);
+    EXPECT_FALSE(Page().IsDealMaskOn());
+    const Lines table = Describe();
+    Run(0.5f);
+    EXPECT_EQ(Describe(), table);
+    SaveAndContinue();
+    EXPECT_EQ(Describe(), table);
+    EXPECT_EQ(Journal().size(), 2u);
+    EXPECT_EQ(Page().score, 20);
+}
+
 TEST_F(Saving, TheStockKeepsItsSavedPlacesOnlyWithVersion127) {
     const std::string stock = "s=2C,3C,4C,5C,6C,7C,8C,9C,10C,JC,QC,KC c0=KS";
     Lay(stock);
