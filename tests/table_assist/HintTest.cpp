@@ -201,6 +201,23 @@ TEST_F(Hints, NothingFoundLosesTheGameWithoutTheHintSound) {
     EXPECT_EQ(SoundCount("hintgame"), 1);
 }
 
+TEST_F(Hints, AFoundationComesBeforeAColumnAndAColumnBeforeTheWaste) {
+    using Kind = HintMove::Kind;
+    const struct {
+        const char* layout;
+        HintMove expected;
+    } cases[] = {
+        {"c0=2H c1=#5C,8H c2=9S f0=AH w=AD", {Kind::ColumnToFoundation, 0, 7}},
+        {"c0=3C c1=#5C,8H c2=9S f0=AH w=AD", {Kind::ColumnToColumn, 1, 2}},
+        {"c0=3C c1=#5C,8H c2=10S f0=AH w=AD", {Kind::WasteAceToEmptyFoundation, -1, 8}},
+        {"c0=3C c1=#5C,8H c2=10D f0=AH w=9S s=4D", {Kind::WasteToColumn, -1, 2}},
+    };
+    for (const auto& c : cases) {
+        Lay(c.layout);
+        EXPECT_EQ(Page().SearchMove(), c.expected) << c.layout;
+    }
+}
+
 TEST_F(Hints, DrawThreeLooksAtTheCardsEachPassWouldDeal) {
     using Kind = HintMove::Kind;
     Mode(2, 3);
