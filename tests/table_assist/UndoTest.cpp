@@ -11,14 +11,14 @@ namespace {
 
 class Undoing : public AssistTest {
 protected:
-    // Every card as "pile:name@x,y" (faces in the name), bottom first, at rest.
+    // Every card as "pile:name@x,y#depth" (faces in the name), bottom first, at rest.
     Lines Places() {
         Lines out;
         auto add = [&](const std::string& pile, const std::vector<PokerCard*>& cards) {
             for (PokerCard* c : cards) {
                 const engine::Vec3 p = c->CurentPosition();
                 out.push_back(pile + ":" + Short(*c) + "@" + std::to_string(std::lround(p.x)) + "," +
-                              std::to_string(std::lround(p.y)));
+                              std::to_string(std::lround(p.y)) + "#" + std::to_string(c->CurrentDepth()));
             }
         };
         add("s", Page().washedCardsList);
