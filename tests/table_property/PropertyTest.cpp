@@ -8,12 +8,17 @@
 //   - the score is what the rules give for the journal.
 //
 // A continued game is the table that was saved; undoing every step of a game gives back
-// the dealt table. CARDMERE_PROPERTY_GAMES sets the number of games (40 by default).
+// the dealt table. CARDMERE_PROPERTY_GAMES sets the number of games (40 by default); a
+// failing game N is played again alone with --gtest_filter='*/N' (with at least N + 1
+// games set). One game in three follows the hints most of the time and so gets far:
+// collections, the auto-complete button, now and then a win.
 #include "table/TableFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <sstream>
 
 #include "screens/AlertPanel.h"
