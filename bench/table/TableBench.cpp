@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Spec {
+struct CardLay {
     Suit suit;
     int number;
     bool faceUp;
@@ -52,12 +52,12 @@ public:
     void Step() { session_->Backend().Step(); }
 
     // Every pile emptied and laid out anew, at rest, as play would leave it.
-    void Lay(const std::vector<Spec>& stock, const std::vector<Spec>& waste, const std::vector<std::vector<Spec>>& columns) {
+    void Lay(const std::vector<CardLay>& stock, const std::vector<CardLay>& waste, const std::vector<std::vector<CardLay>>& columns) {
         GamePage& page = Page();
         page.CancelSelectCardList(true);
         page.ClearLists();
         engine::Tweens::KillAll(false);
-        auto make = [&](const Spec& s, engine::Node* parent, int code) {
+        auto make = [&](const CardLay& s, engine::Node* parent, int code) {
             PokerCard* card = page.MakeCard(s.suit, s.number, parent);
             page.ConnectCard(*card);
             if (s.faceUp) card->SetIsBack(false);
@@ -65,19 +65,19 @@ public:
             card->IsInGamePool = code != -2;
             return card;
         };
-        for (const Spec& s : stock) {
+        for (const CardLay& s : stock) {
             PokerCard* card = make({s.suit, s.number, false}, page.washTransform, -2);
             card->SetCurrentAndTarget(page.initialCardsPosition);
             page.washedCardsList.push_back(card);
         }
-        for (const Spec& s : waste) {
+        for (const CardLay& s : waste) {
             PokerCard* card = make({s.suit, s.number, true}, page.openTransform, -1);
             card->SetCurrentAndTarget({page.initialCardsPosition.x, page.OpenCardLocalPositionY, 0});
             page.OpenCardsList.push_back(card);
         }
         for (size_t c = 0; c < columns.size(); ++c) {
             engine::Vec3 place = page.ColumnBase(static_cast<int>(c));
-            for (const Spec& s : columns[c]) {
+            for (const CardLay& s : columns[c]) {
                 auto& column = page.DealCardsTotalList[c];
                 if (!column.empty()) place.y -= column.back()->IsBack() ? GamePage::FaceDownSpacing : GamePage::FaceUpSpacing;
                 PokerCard* card = make(s, page.DealAreaTransforms[c], static_cast<int>(c));
@@ -101,8 +101,8 @@ private:
     std::unique_ptr<app::HeadlessSession> session_;
 };
 
-std::vector<Spec> SuitDown(Suit suit) {
-    std::vector<Spec> out;
+std::vector<CardLay> SuitDown(Suit suit) {
+    std::vector<CardLay> out;
     for (int n = 13; n >= 1; --n) out.push_back({suit, n, true});
     return out;
 }
@@ -118,7 +118,7 @@ BENCHMARK(BM_MoveSearchDealt)->Unit(benchmark::kNanosecond);
 // step runs to its end, the passes through stock and waste included.
 void BM_MoveSearchNothingFound(benchmark::State& state) {
     Game game(3);
-    const std::vector<std::vector<Spec>> columns = {
+    const std::vector<std::vector<CardLay>> columns = {
         {{Suit::Spade, 1, false}, {Suit::Spade, 8, false}, {Suit::Spade, 2, true}},
         {{Suit::Heart, 1, false}, {Suit::Club, 8, false}, {Suit::Club, 2, true}},
         {{Suit::Club, 1, false}, {Suit::Heart, 5, false}, {Suit::Heart, 9, true}},
@@ -130,12 +130,12 @@ void BM_MoveSearchNothingFound(benchmark::State& state) {
     bool used[4][14] = {};
     for (auto& column : columns)
         for (auto& s : column) used[static_cast<int>(s.suit)][s.number] = true;
-    std::vector<Spec> rest;
+    std::vector<CardLay> rest;
     for (int s = 0; s < 4; ++s)
         for (int n = 1; n <= 13; ++n)
             if (!used[s][n]) rest.push_back({static_cast<Suit>(s), n, false});
-    const std::vector<Spec> stock(rest.begin(), rest.begin() + 20);
-    const std::vector<Spec> waste(rest.begin() + 20, rest.end());
+    const std::vector<CardLay> stock(rest.begin(), rest.begin() + 20);
+    const std::vector<CardLay> waste(rest.begin() + 20, rest.end());
     game.Lay(stock, waste, columns);
     GamePage& page = game.Page();
     if (page.SearchMove().kind != HintMove::Kind::None) state.SkipWithError("the table has a move");
@@ -168,9 +168,9 @@ BENCHMARK(BM_LookAheadDealt)->Unit(benchmark::kNanosecond);
 // rounds, the flights and the page's update.
 void BM_FrameDuringCollection(benchmark::State& state) {
     Game game;
-    std::vector<Spec> diamonds = SuitDown(Suit::Diamond);
+    std::vector<CardLay> diamonds = SuitDown(Suit::Diamond);
     diamonds.erase(diamonds.begin());
-    const std::vector<std::vector<Spec>> columns{SuitDown(Suit::Spade), SuitDown(Suit::Heart), SuitDown(Suit::Club), diamonds};
+    const std::vector<std::vector<CardLay>> columns{SuitDown(Suit::Spade), SuitDown(Suit::Heart), SuitDown(Suit::Club), diamonds};
     auto start = [&] {
         game.Lay({{Suit::Diamond, 13, false}}, {}, columns);
         game.Page().OnAutoCompleteRelease();
