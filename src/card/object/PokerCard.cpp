@@ -22,6 +22,11 @@ using engine::Vec3;
 
 namespace {
 
+// Card tweens are linear and run on real time, whatever the game's time scale.
+engine::Tween& CardTween(engine::Tween& t, float delay) {
+    return t.SetDelay(delay).SetEase(engine::Ease::Linear).SetUpdate(true);
+}
+
 constexpr const char* kGameScreen = "GameScreen";
 constexpr const char* kSetting = "Setting";
 constexpr int kCardBacks = 8;
@@ -272,10 +277,7 @@ void PokerCard::MoveTo(Vec3 target, int depth, float time, float delay, bool res
     // at its old target afterwards.
     Tweens::KillMoves(mTransform);
     targetPosition = target;
-    Tweens::MoveLocal(mTransform, target, time)
-        .SetDelay(delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::MoveLocal(mTransform, target, time), delay)
         .OnComplete([this, target, depth, resetparent] {
             SetCurrentAndTarget(target);
             Landed();
@@ -289,10 +291,7 @@ float PokerCard::DealCard(Vec3 target, float delay, bool opencard, int depth) {
     constexpr float kTurn = 0.015f;
     Tweens::KillMoves(mTransform);
     targetPosition = target;
-    Tweens::MoveLocal(mTransform, target, kFlight)
-        .SetDelay(delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::MoveLocal(mTransform, target, kFlight), delay)
         .OnComplete([this, target, depth] {
             currentDepth = depth;
             SetCurrentAndTarget(target);
@@ -311,19 +310,13 @@ float PokerCard::DealCard(Vec3 target, float delay, bool opencard, int depth) {
 void PokerCard::BackToOpen(float time, float delay) {
     Node* back = CardBackSprite ? CardBackSprite->node() : nullptr;
     BeginTurn();
-    Tweens::Float(mTransform, 1, 0, time, [this, back](float v) { SetWidth(back, v); })
-        .SetDelay(delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::Float(mTransform, 1, 0, time, [this, back](float v) { SetWidth(back, v); }), delay)
         .OnComplete([this, back] {
             SetIsBack(false);
             SetWidth(Content, 0);
             SetWidth(back, 1);
         });
-    Tweens::Float(mTransform, 0, 1, time, [this](float v) { SetWidth(Content, v); })
-        .SetDelay(time + delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::Float(mTransform, 0, 1, time, [this](float v) { SetWidth(Content, v); }), time + delay)
         .OnComplete([this] { EndTurn(); });
 }
 
@@ -332,27 +325,18 @@ void PokerCard::BackToOpen(Vec3 target, int depth, float time, float delay, std:
     BeginTurn();
     Tweens::KillMoves(mTransform);
     targetPosition = target;
-    Tweens::MoveLocal(mTransform, target, time)
-        .SetDelay(delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::MoveLocal(mTransform, target, time), delay)
         .OnComplete([this, target] {
             SetIsBack(false);
             SetCurrentAndTarget(target);
             SetWidth(Content, 0);
         });
-    Tweens::Float(mTransform, 1, 0, time, [this, back](float v) { SetWidth(back, v); })
-        .SetDelay(delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::Float(mTransform, 1, 0, time, [this, back](float v) { SetWidth(back, v); }), delay)
         .OnComplete([this, back] {
             if (back) back->SetActive(false);
             SetWidth(back, 1);
         });
-    Tweens::Float(mTransform, 0, 1, time, [this](float v) { SetWidth(Content, v); })
-        .SetDelay(time + delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::Float(mTransform, 0, 1, time, [this](float v) { SetWidth(Content, v); }), time + delay)
         .OnComplete([this, depth, callback = std::move(callback)] {
             currentDepth = depth;
             Landed();
@@ -367,25 +351,16 @@ void PokerCard::OpenToBack(Vec3 target, int depth, float time, float delay, std:
     BeginTurn();
     Tweens::KillMoves(mTransform);
     targetPosition = target;
-    Tweens::MoveLocal(mTransform, target, time)
-        .SetDelay(delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::MoveLocal(mTransform, target, time), delay)
         .OnComplete([this, target, depth, back] {
             SetIsBack(true);
             currentDepth = depth;
             SetCurrentAndTarget(target);
             SetWidth(back, 0);
         });
-    Tweens::Float(mTransform, 1, 0, time, [this](float v) { SetWidth(Content, v); })
-        .SetDelay(delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::Float(mTransform, 1, 0, time, [this](float v) { SetWidth(Content, v); }), delay)
         .OnComplete([this] { SetWidth(Content, 1); });
-    Tweens::Float(mTransform, 0, 1, time, [this, back](float v) { SetWidth(back, v); })
-        .SetDelay(time + delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::Float(mTransform, 0, 1, time, [this, back](float v) { SetWidth(back, v); }), time + delay)
         .OnComplete([this, callback = std::move(callback)] {
             Landed();
             EndTurn();
@@ -396,15 +371,9 @@ void PokerCard::OpenToBack(Vec3 target, int depth, float time, float delay, std:
 
 void PokerCard::OpenToBack(float time, float delay) {
     BeginTurn();
-    Tweens::Float(mTransform, 1, 0, time, [this](float v) { SetWidth(Content, v); })
-        .SetDelay(delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true);
+    CardTween(Tweens::Float(mTransform, 1, 0, time, [this](float v) { SetWidth(Content, v); }), delay);
     // The back stays hidden at full width for this span: the card shows nothing.
-    Tweens::Float(mTransform, 1, 1, time, [](float) {})
-        .SetDelay(time + delay)
-        .SetEase(Ease::Linear)
-        .SetUpdate(true)
+    CardTween(Tweens::Float(mTransform, 1, 1, time, [](float) {}), time + delay)
         .OnComplete([this] {
             Landed();
             SetIsBack(true);
