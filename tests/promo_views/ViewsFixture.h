@@ -1,4 +1,5 @@
 #pragma once
+#include "support/SessionSteps.h"
 // The game booted as the application does (App::Boot and a headless session) into a data
 // folder of its own, standing on the real home page with the catalogue of the built-in
 // file server. Pictures for review go to <build>/promo-shots.
@@ -40,7 +41,7 @@
 
 namespace viewstest {
 
-class ViewsTest : public ::testing::Test {
+class ViewsTest : public ::testing::Test, protected testsupport::SessionSteps {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
@@ -88,18 +89,6 @@ protected:
         if (audio()) audio()->Clear();
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) session->Backend().Step();
-    }
-    void Seconds(float s) { Step(static_cast<int>(s * 60) + 1); }
-    void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(session->Backend().Tap(path, &error)) << path << ": " << error;
-    }
-    void Back() {
-        session->Backend().BackKey();
-        Step();
-    }
     void Shot(const std::string& name) {
         const auto dir = std::filesystem::path(CARDMERE_BINARY_DIR) / "promo-shots";
         std::filesystem::create_directories(dir);
@@ -134,7 +123,6 @@ protected:
 
     TempFolder data_;
     app::Options options;
-    std::unique_ptr<app::HeadlessSession> session;
     std::vector<std::string> urls;  // what the game asked the system to open
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/SessionSteps.h"
 // The game booted as the application does (App::Boot and a headless session) into a
 // data folder of its own, with an assets folder that is the game's own plus the stand-in
 // promotion panels of tests/screens_home/fixtures/Prefabs.
@@ -51,8 +52,10 @@ public:
     void Show() override { ++shows; }
 };
 
-class HomeTest : public ::testing::Test {
+class HomeTest : public ::testing::Test, protected testsupport::SessionSteps {
 protected:
+    using testsupport::SessionSteps::Run;  // not testing::Test::Run
+
     void SetUp() override {
         engine::Engine::Reset();
         BuildAssets();
@@ -107,19 +110,6 @@ protected:
         Seconds(0.6f);
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) session->Backend().Step();
-    }
-    void Seconds(float s) { Step(static_cast<int>(s * 60) + 1); }
-    void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(session->Backend().Tap(path, &error)) << path << ": " << error;
-    }
-    void Back() {
-        session->Backend().BackKey();
-        Step();
-    }
-    nlohmann::json Run(const std::string& line) { return nlohmann::json::parse(session->Execute(line)); }
 
     static engine::Node* Find(const std::string& path) { return engine::Engine::Get().Find(path); }
     static std::string TextAt(const std::string& path) {
@@ -154,7 +144,6 @@ protected:
 
     TempFolder data_;
     app::Options options;
-    std::unique_ptr<app::HeadlessSession> session;
     std::vector<std::string> urls;  // what the game asked the system to open
 
 private:
