@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "solver/Card.h"
+#include "solver/Deadlock.h"
 
 namespace solver {
 namespace {
@@ -580,47 +581,6 @@ void Search::RecordPlan(const Undo* last) {
     }
 }
 
-// The "up before" order every win must respect: a card before the next of its
-// suit, and a card whose two possible resting cards both lie face down under it
-// in its column before every card under it (it can only leave upwards, and
-// they cannot come out before it has left). A cycle means the deal is lost.
-bool Search::DeadAtDeal() const {
-    uint64_t before[52] = {}; // before[c]: cards that must go up after c
-    for (int card = 0; card < 52; ++card)
-        if (NumberOf(card) < 13) before[card] |= uint64_t{1} << (card + 1);
-    for (const Column& c : col_) {
-        for (int p = 1; p < c.size && p <= c.down; ++p) {
-            const int card = c.card[p];
-            const int n = NumberOf(card);
-            if (n == 13) continue;
-            int resting = 0;
-            uint64_t under = 0;
-            for (int q = 0; q < p && q < c.down; ++q) {
-                const int o = c.card[q];
-                resting += NumberOf(o) == n + 1 && IsRed(o) != IsRed(card);
-            }
-            if (resting < 2) continue;
-            for (int q = 0; q < p; ++q) under |= uint64_t{1} << c.card[q];
-            before[card] |= under;
-        }
-    }
-    // Cycle test by repeatedly removing cards with nothing before them.
-    uint64_t left = (uint64_t{1} << 52) - 1;
-    bool removed = true;
-    while (left && removed) {
-        removed = false;
-        for (int card = 0; card < 52; ++card) {
-            if (!(left >> card & 1)) continue;
-            bool blocked = false;
-            for (int o = 0; o < 52 && !blocked; ++o) blocked = (left >> o & 1) && (before[o] >> card & 1);
-            if (blocked) continue;
-            left &= ~(uint64_t{1} << card);
-            removed = true;
-        }
-    }
-    return left != 0;
-}
-
 void Search::Restart() {
     // Only the positions on the current line are unfinished; every other entry
     // of the table has been explored to the end and stays.
@@ -647,7 +607,7 @@ Search::Status Search::Step(uint64_t nodes) {
             RecordPlan(nullptr);
             return status_ = Status::Won;
         }
-        if (DeadAtDeal()) return status_ = Status::Lost;
+        if (OrderDeadlocked(col_, found_)) return status_ = Status::Lost;
         if (visited_.Add(hash_) == VisitedSet::Insert::Full) return status_ = Status::Full;
         Generate(Need{});
         frames_.push_back({0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_});

@@ -20,8 +20,8 @@
 // - draw one without a pass limit: the waste/stock boundary is not part of the key;
 // - draw three without a pass limit: a waste of a multiple of three cards keys
 //   as an empty one (both reach the same places).
-// A deal is lost at once when a card can only leave its column upwards but
-// has to make way for a lower card of its own suit first.
+// A deal is lost at once when the order in which its cards can first go up has
+// a cycle (OrderDeadlocked).
 //
 // The search restarts now and then in a shuffled move order (every position it
 // has fully explored stays in the table), so that an early wrong turn does not
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "solver/Deal.h"
+#include "solver/Deadlock.h"
 #include "solver/Plan.h"
 #include "solver/VisitedSet.h"
 
@@ -55,14 +56,8 @@ public:
     std::vector<PlanStep> Plan() const { return plan_; }
 
 private:
-    static constexpr int kFloor = 52;     // "below the bottom card"
-    static constexpr int kMaxColumn = 20; // 6 face down + a run of 13, and a spare
-
-    struct Column {
-        uint8_t card[kMaxColumn];
-        uint8_t size;
-        uint8_t down; // face-down cards at the bottom
-    };
+    static constexpr int kFloor = 52; // "below the bottom card"
+    using Column = TableColumn;
 
     enum Kind : uint8_t { kColToFound, kColToCol, kTalonToFound, kTalonToCol, kFoundToCol };
     struct Move {
@@ -117,7 +112,6 @@ private:
     int TalonPlaces(TalonPlace* out) const;
     void Generate(const Need& need);
     Need NeedAfter(const Move& m) const;
-    bool DeadAtDeal() const;
     bool DominatedByTalon() const;
     void Restart();
     void RecordPlan(const Undo* last);

@@ -30,6 +30,21 @@ const Card* Game::Top(int code) const {
     return pile && !pile->empty() ? &pile->back() : nullptr;
 }
 
+void Game::Layout(solver::TableColumn (&columns)[7], uint8_t (&found)[4]) const {
+    for (int c = 0; c < 7; ++c) {
+        columns[c].size = static_cast<uint8_t>(columns_[c].size());
+        columns[c].down = 0;
+        for (size_t p = 0; p < columns_[c].size(); ++p) {
+            const Card& card = columns_[c][p];
+            columns[c].card[p] = static_cast<uint8_t>(solver::MakeCard(card.suit, card.number));
+            columns[c].down = static_cast<uint8_t>(columns[c].down + card.back);
+        }
+    }
+    for (int f = 0; f < 4; ++f) found[f] = 0;
+    for (const auto& pile : foundations_)
+        if (!pile.empty()) found[pile.back().suit] = static_cast<uint8_t>(pile.back().number);
+}
+
 std::vector<Card>* Game::Pile(int code) {
     if (code == -1) return &waste_;
     if (code >= 0 && code <= 6) return &columns_[code];

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/Deadlock.h"
 #include "solver/Deal.h"
 #include "solver/SolutionMove.h"
 
@@ -30,6 +31,8 @@ public:
     int FoundationCards() const;
     // The top card of a pile by its game code, or null when it is empty.
     const Card* Top(int code) const;
+    // The table in the solver's own form.
+    void Layout(solver::TableColumn (&columns)[7], uint8_t (&found)[4]) const;
 
 private:
     std::vector<Card>* Pile(int code);

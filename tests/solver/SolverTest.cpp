@@ -93,10 +93,37 @@ solver::Deal SelfBlockedDeal() {
     return DealFrom(columns, std::vector<int>(rest.begin() + static_cast<std::ptrdiff_t>(next), rest.end()));
 }
 
-// Replays a solution on the reference model; "" when it wins.
+// The six of hearts lies face down on the ace of hearts and both red eights.
+// Its parents are the black sevens: the seven of spades lies under it and the
+// seven of clubs, in the talon, can only come out onto a red eight. So the six
+// can only leave upwards, after the ace under it: lost. With the seven of clubs
+// above the six instead, the six may leave onto it.
+solver::Deal OrderBlockedDeal(bool clubSevenInTalon) {
+    std::vector<int> column6 = {MakeCard(1, 1), MakeCard(0, 7), MakeCard(1, 8), MakeCard(3, 8), MakeCard(1, 6)};
+    if (!clubSevenInTalon) column6.push_back(MakeCard(2, 7));
+    std::vector<int> rest;
+    for (int card = 0; card < 52; ++card)
+        if (std::find(column6.begin(), column6.end(), card) == column6.end() && card != MakeCard(2, 7)) rest.push_back(card);
+    std::reverse(rest.begin(), rest.end()); // Kings and Queens on the columns
+    if (clubSevenInTalon) rest.push_back(MakeCard(2, 7));
+    std::vector<std::vector<int>> columns(7);
+    size_t next = 0;
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r <= c; ++r) columns[c].push_back(rest[next++]);
+    while (column6.size() < 7) column6.push_back(rest[next++]);
+    columns[6] = column6;
+    return DealFrom(columns, std::vector<int>(rest.begin() + static_cast<std::ptrdiff_t>(next), rest.end()));
+}
+
+// Replays a solution on the reference model; "" when it wins. Every table on
+// the way can still be won, so the order test must not call any of them lost.
 std::string Replay(const solver::Deal& deal, int draw, const std::vector<solver::SolutionMove>& moves, int passes = 0) {
     reference::Game game(deal, draw, passes);
     for (size_t i = 0; i < moves.size(); ++i) {
+        solver::TableColumn columns[7];
+        uint8_t found[4];
+        game.Layout(columns, found);
+        if (solver::OrderDeadlocked(columns, found)) return "before step " + std::to_string(i) + ": called lost";
         const solver::SolutionMove& m = moves[i];
         if (m.kind == solver::MoveKind::Move && m.to >= 7) {
             const reference::Card* card = game.Top(m.from);
@@ -135,6 +162,15 @@ TEST(Solver, ACardBlockingItsOwnSuitLosesAtOnce) {
         const solver::SolveResult r = solver::Solve(SelfBlockedDeal(), Options(draw));
         EXPECT_EQ(r.verdict, Verdict::Unwinnable) << draw;
         EXPECT_EQ(r.nodes, 0u) << draw;
+    }
+}
+
+TEST(Solver, ACardWhoseParentsAreOutOfReachLosesAtOnce) {
+    for (int draw : {1, 3}) {
+        const solver::SolveResult lost = solver::Solve(OrderBlockedDeal(true), Options(draw));
+        EXPECT_EQ(lost.verdict, Verdict::Unwinnable) << draw;
+        EXPECT_EQ(lost.nodes, 0u) << draw;
+        EXPECT_GT(solver::Solve(OrderBlockedDeal(false), Options(draw)).nodes, 0u) << draw;
     }
 }
 
