@@ -141,6 +141,15 @@ void Search::PutOnColumn(int column, int card) {
     c.card[c.size++] = static_cast<uint8_t>(card);
 }
 
+// The top card lies face up on a card one higher of the other colour. On the
+// foundation it is as good as there: it can come back down onto that card, and
+// whatever it could hold there it can hold then.
+bool Search::OnItsParent(const Column& c) {
+    if (c.size < 2 || c.size - 2 < c.down) return false;
+    const int top = c.card[c.size - 1], under = c.card[c.size - 2];
+    return NumberOf(under) == NumberOf(top) + 1 && IsRed(under) != IsRed(top);
+}
+
 void Search::AutoPlay() {
     bool again = true;
     while (again) {
@@ -149,7 +158,8 @@ void Search::AutoPlay() {
             Column& c = col_[i];
             if (c.size == 0) continue;
             const int card = c.card[c.size - 1];
-            if (found_[SuitOf(card)] != NumberOf(card) - 1 || !Safe(card)) continue;
+            if (found_[SuitOf(card)] != NumberOf(card) - 1) continue;
+            if (!Safe(card) && ((broughtDown_ >> card & 1) || !OnItsParent(c))) continue;
             --c.size;
             hash_ ^= PairKey(card, Below(c, c.size), true);
             ++found_[SuitOf(card)];
@@ -164,7 +174,7 @@ void Search::AutoPlay() {
             if (found_[s] == 13) continue;
             const int card = MakeCard(s, found_[s] + 1);
             const int place = talonPlace_[card];
-            if (place < 0 || !(present_ & (1u << place)) || !Safe(card)) continue;
+            if (place < 0 || !(present_ & (1u << place))) continue;
             const uint32_t before = present_ & ((1u << place) - 1);
             const int wasteEnd = before ? 32 - std::countl_zero(before) : 0;
             autos_.push_back({1, static_cast<uint8_t>(place), static_cast<uint8_t>(card), 0, wasteEnd_});
@@ -177,7 +187,7 @@ void Search::AutoPlay() {
 }
 
 Search::Undo Search::Make(const Move& m) {
-    Undo u{m, 0, 0, wasteEnd_, recycles_, static_cast<uint32_t>(autos_.size()), hash_};
+    Undo u{m, 0, 0, wasteEnd_, recycles_, static_cast<uint32_t>(autos_.size()), hash_, broughtDown_};
     switch (m.kind) {
     case kColToFound: {
         Column& c = col_[m.a];
@@ -221,6 +231,8 @@ Search::Undo Search::Make(const Move& m) {
         --found_[m.a];
         --foundTotal_;
         PutOnColumn(m.b, card);
+        // It came down for a use, which may take a few moves to set up.
+        broughtDown_ |= uint64_t{1} << card;
         break;
     }
     }
@@ -284,6 +296,7 @@ void Search::Unmake(const Undo& u) {
     wasteEnd_ = u.wasteEnd;
     recycles_ = u.recycles;
     hash_ = u.hash;
+    broughtDown_ = u.broughtDown;
 }
 
 // Every talon place the draws can bring to the waste top, with the boundary

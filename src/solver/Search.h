@@ -9,7 +9,11 @@
 // card at that place", for every place the draws can reach.
 //
 // Reductions, each keeping every winnable position winnable:
-// - cards that no other card can need go to the foundations at once;
+// - cards that no other card can need go to the foundations at once, and so
+//   does a column top lying on a card one higher of the other colour (it can
+//   come back down there whenever it is wanted);
+// - draw one without a pass limit: a talon card goes up as soon as it can (it
+//   can come out of the talon only onto a parent, and so it can from a foundation);
 // - the key ignores the order of the columns (so empty columns are one);
 // - a part of a run leaves its column only when the card it uncovers goes up
 //   or takes the other card of the moved run's rank and colour;
@@ -76,6 +80,7 @@ private:
         uint8_t recycles;
         uint32_t autoStart;
         uint64_t hash;
+        uint64_t broughtDown;
     };
     struct AutoMove {
         uint8_t fromTalon;
@@ -106,6 +111,7 @@ private:
     void TakeFromTalon(int place, int wasteEnd, bool recycle);
     int BoundaryKey() const;
     void PutOnColumn(int column, int card);
+    static bool OnItsParent(const Column& c);
     void AutoPlay();
     Undo Make(const Move& m);
     void Unmake(const Undo& u);
@@ -133,6 +139,9 @@ private:
     uint8_t wasteEnd_ = 0;  // places below this are the waste; one past its top
     uint8_t recycles_ = 0;
     uint64_t hash_ = 0;
+    // Cards brought down from a foundation on this line: they do not go back up
+    // on their own, even where a card lying on its parent would.
+    uint64_t broughtDown_ = 0;
     int lastSourceSize_ = 0; // source column size before the last column move
 
     // Talon places of the last position asked, kept while the talon stays.
