@@ -56,6 +56,8 @@ public:
     Status Step(uint64_t nodes);
     uint64_t Nodes() const { return nodes_; }
     size_t PeakBytes() const;
+    // More memory for the table: a running search may grow into it.
+    void RaiseMemory(size_t maxBytes) { visited_.Raise(maxBytes); }
     // The winning line, once Step has returned Won.
     std::vector<PlanStep> Plan() const { return plan_; }
 

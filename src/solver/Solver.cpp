@@ -20,7 +20,8 @@ constexpr uint64_t kHelperShare = 2;
 // Draw three without a pass limit also runs a draw-one search beside its own:
 // draw one can play any line draw three can, so a deal lost with draw one is
 // lost with draw three, and that proof is usually far smaller. The two share
-// the budgets; the helper stops as soon as it finds draw one winnable.
+// the budgets; the helper stops as soon as it finds draw one winnable, and
+// leaves its memory to the main search.
 SolveResult Solve(const Deal& deal, const SolveOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
@@ -41,17 +42,17 @@ SolveResult Solve(const Deal& deal, const SolveOptions& options) {
     Search search(deal, main);
 
     SolveResult result;
-    size_t helperPeak = 0;
+    size_t together = 0; // both searches at their largest, while both ran
     uint64_t helperNodes = 0;
     auto finish = [&](Verdict verdict, Stop stop) {
         if (helper) {
-            helperPeak = std::max(helperPeak, helper->PeakBytes());
+            together = search.PeakBytes() + helper->PeakBytes();
             helperNodes = helper->Nodes();
         }
         result.verdict = verdict;
         result.stop = stop;
         result.nodes = search.Nodes() + helperNodes;
-        result.peakMemoryBytes = search.PeakBytes() + helperPeak;
+        result.peakMemoryBytes = std::max(together, search.PeakBytes());
         result.seconds = elapsed();
         return result;
     };
@@ -80,9 +81,11 @@ SolveResult Solve(const Deal& deal, const SolveOptions& options) {
             case Search::Status::Lost: return finish(Verdict::Unwinnable, Stop::None);
             case Search::Status::Won:
             case Search::Status::Full:
-                helperPeak = helper->PeakBytes();
+                together = search.PeakBytes() + helper->PeakBytes();
                 helperNodes = helper->Nodes();
                 helper.reset();
+                // Its memory is free now: the main search may have all of it.
+                if (!mainFull) search.RaiseMemory(options.maxMemoryBytes);
                 break;
             case Search::Status::Running: break;
             }

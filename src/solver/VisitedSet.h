@@ -23,6 +23,11 @@ public:
         if (capacity_) __builtin_prefetch(slots_ + Slot(key));
     }
 
+    // A larger budget, from the next growth on (a table already full stays so).
+    void Raise(size_t maxBytes) {
+        if (maxBytes > maxBytes_) maxBytes_ = maxBytes;
+    }
+
     size_t Count() const { return count_; }
     size_t PeakBytes() const { return peakBytes_; }
 

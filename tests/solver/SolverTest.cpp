@@ -259,6 +259,18 @@ TEST(Solver, BudgetsEndTheSearchUndecided) {
     EXPECT_LE(r.peakMemoryBytes, size_t{1} << 21);
 }
 
+// Draw three: the draw-one helper wins this one at once and leaves its share of
+// the memory to the main search, which needs more than it can ever get.
+TEST(Solver, DrawThreeGetsTheHelpersMemoryBack) {
+    solver::SolveOptions o = Options(3, 0);
+    o.maxMemoryBytes = size_t{12} << 20;
+    const solver::SolveResult r = solver::Solve(tools::SeededDeal(664), o);
+    EXPECT_EQ(r.verdict, Verdict::Undecided);
+    EXPECT_EQ(r.stop, solver::Stop::Memory);
+    EXPECT_GT(r.peakMemoryBytes, o.maxMemoryBytes / 6 * 5); // more than its first three quarters
+    EXPECT_LE(r.peakMemoryBytes, o.maxMemoryBytes + (size_t{1} << 20));
+}
+
 TEST(Solver, ThreadsGiveTheSameAnswers) {
     const int kDeals = 24;
     std::vector<solver::SolveResult> alone(kDeals), together(kDeals);
