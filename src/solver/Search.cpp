@@ -175,6 +175,11 @@ void Search::AutoPlay() {
             const int card = MakeCard(s, found_[s] + 1);
             const int place = talonPlace_[card];
             if (place < 0 || !(present_ & (1u << place))) continue;
+            // Up there it can come back down whenever wanted, as long as nothing
+            // lands on it that cannot: a card from the talon has no place to
+            // come down to. So besides the safe ones, only the lowest card of
+            // its suit that is not safe goes up (the next one is not safe either).
+            if (!Safe(card) && !Safe(MakeCard(s, found_[s]))) continue;
             const uint32_t before = present_ & ((1u << place) - 1);
             const int wasteEnd = before ? 32 - std::countl_zero(before) : 0;
             autos_.push_back({1, static_cast<uint8_t>(place), static_cast<uint8_t>(card), 0, wasteEnd_});
@@ -418,6 +423,23 @@ void Search::Generate(const Need& need) {
         for (int s = 0; s < 4; ++s)
             if (found_[s] > 0 && !Safe(MakeCard(s, found_[s]))) inPlay |= uint64_t{1} << MakeCard(s, found_[s]);
     }
+    // With draw one and no pass limit the cards in the talon and on the
+    // foundations are free: each can come out onto a parent whenever wanted.
+    // Moved lines keep a free card out until the move right before its use, and
+    // its use is another free card only when that one is used in turn, so a free
+    // card goes onto a column only to start a line of free cards, each on the one
+    // before, that ends in a face-up column card.
+    const bool freeCardsWait = talonAutoPlay_ && settings_.chainMoves;
+    uint64_t freeCards = talonCards_;
+    for (int s = 0; s < 4; ++s)
+        for (int n = 1; n <= found_[s]; ++n) freeCards |= uint64_t{1} << MakeCard(s, n);
+    auto hosts = [&](int card) {
+        for (uint64_t level = TheKeys().lieOn[card]; level; level = TheKeys().lieOn[std::countr_zero(level)]) {
+            if (level & faceUp) return true;
+            if (!(level & freeCards)) return false;
+        }
+        return false;
+    };
 
     // From the talon.
     const bool anyTalon = any;
@@ -427,7 +449,7 @@ void Search::Generate(const Need& need) {
         const int number = NumberOf(card);
         if (anyTalon && found_[SuitOf(card)] == number - 1) add(kTalonToFound, tp.place, 0, tp.wasteEnd, tp.recycle, 55);
         if (number == 1) continue;
-        if (talonAutoPlay_ && !(inPlay & TheKeys().lieOn[card])) continue;
+        if (talonAutoPlay_ && !(freeCardsWait ? hosts(card) : (inPlay & TheKeys().lieOn[card]) != 0)) continue;
         if (number == 13) {
             if (kingTarget >= 0 && (anyTalon || kingTarget == need.column))
                 add(kTalonToCol, tp.place, kingTarget, tp.wasteEnd, tp.recycle, 40);
@@ -490,6 +512,12 @@ void Search::Generate(const Need& need) {
         const bool suitOk = any || (need.suits >> s & 1);
         const int card = MakeCard(s, number);
         if (Safe(card)) continue;
+        // It comes down to be used, or to let a card under it come down for a use.
+        if (freeCardsWait) {
+            bool wanted = false;
+            for (int n = number; n >= 1 && !wanted; --n) wanted = hosts(MakeCard(s, n));
+            if (!wanted) continue;
+        }
         if (number == 13) {
             if (kingTarget >= 0 && (suitOk || kingTarget == need.column)) add(kFoundToCol, s, kingTarget, 0, 0, 5);
             continue;

@@ -12,8 +12,11 @@
 // - cards that no other card can need go to the foundations at once, and so
 //   does a column top lying on a card one higher of the other colour (it can
 //   come back down there whenever it is wanted);
-// - draw one without a pass limit: a talon card goes up as soon as it can (it
-//   can come out of the talon only onto a parent, and so it can from a foundation);
+// - draw one without a pass limit: the lowest card of a suit that is not safe
+//   goes up from the talon as soon as it can (it could come out of the talon
+//   only onto a parent, and so it can from there);
+// - draw one without a pass limit: a card from the talon or a foundation goes
+//   onto a column only to start a line of such cards ending in a face-up column card;
 // - the key ignores the order of the columns (so empty columns are one);
 // - a part of a run leaves its column only when the card it uncovers goes up
 //   or takes the other card of the moved run's rank and colour;

@@ -47,4 +47,25 @@ TEST(BuiltInDeals, MatchTheManifestAndAreWinnable) {
     }
 }
 
+// Every built-in deal is known winnable, so the solver must never call one of
+// them lost: a reduction that cuts off a winning line shows up here first.
+TEST(BuiltInDeals, AreNeverCalledLost) {
+    for (int draw : {1, 3}) {
+        const std::string mode = std::to_string(draw);
+        int won = 0, n = 0;
+        for (;; ++n) {
+            const solver::DealParse parsed = solver::ParseDeal(ReadFile(kTree + "/data" + mode + "/" + std::to_string(n)));
+            if (!parsed.ok) break;
+            solver::SolveOptions options;
+            options.draw = draw;
+            options.maxNodes = 20000;
+            const solver::SolveResult r = solver::Solve(parsed.deal, options);
+            EXPECT_NE(r.verdict, solver::Verdict::Unwinnable) << mode << "/" << n;
+            won += r.verdict == solver::Verdict::Winnable;
+        }
+        EXPECT_GE(n, 1000) << mode;
+        EXPECT_GE(won, n * 9 / 10) << mode;
+    }
+}
+
 } // namespace
