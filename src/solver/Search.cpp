@@ -423,19 +423,22 @@ void Search::Generate(const Need& need) {
         for (int s = 0; s < 4; ++s)
             if (found_[s] > 0 && !Safe(MakeCard(s, found_[s]))) inPlay |= uint64_t{1} << MakeCard(s, found_[s]);
     }
-    // With draw one and no pass limit the cards in the talon and on the
-    // foundations are free: each can come out onto a parent whenever wanted.
+    // Cards on the foundations are free: each can come down onto a parent
+    // whenever wanted, and with draw one and no pass limit so can talon cards.
     // Moved lines keep a free card out until the move right before its use, and
     // its use is another free card only when that one is used in turn, so a free
     // card goes onto a column only to start a line of free cards, each on the one
-    // before, that ends in a face-up column card.
-    const bool freeCardsWait = talonAutoPlay_ && settings_.chainMoves;
-    uint64_t freeCards = talonCards_;
+    // before, that ends in a face-up column card or (when talon moves are not
+    // free) a talon card within reach. Nothing turns up or leaves the talon
+    // along such a line, so the card at its end is there already.
+    const bool freeCardsWait = settings_.chainMoves;
+    uint64_t freeCards = talonAutoPlay_ ? talonCards_ : 0;
     for (int s = 0; s < 4; ++s)
         for (int n = 1; n <= found_[s]; ++n) freeCards |= uint64_t{1} << MakeCard(s, n);
+    const uint64_t lineEnds = faceUp | (talonAutoPlay_ ? 0 : reachable);
     auto hosts = [&](int card) {
         for (uint64_t level = TheKeys().lieOn[card]; level; level = TheKeys().lieOn[std::countr_zero(level)]) {
-            if (level & faceUp) return true;
+            if (level & lineEnds) return true;
             if (!(level & freeCards)) return false;
         }
         return false;
