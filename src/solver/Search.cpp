@@ -151,6 +151,10 @@ bool Search::OnItsParent(const Column& c) {
 }
 
 void Search::AutoPlay() {
+    // The cards that could go up next, one per suit: most calls end at this test.
+    uint64_t next = 0;
+    for (int s = 0; s < 4; ++s)
+        if (found_[s] < 13) next |= uint64_t{1} << MakeCard(s, found_[s] + 1);
     bool again = true;
     while (again) {
         again = false;
@@ -158,7 +162,7 @@ void Search::AutoPlay() {
             Column& c = col_[i];
             if (c.size == 0) continue;
             const int card = c.card[c.size - 1];
-            if (found_[SuitOf(card)] != NumberOf(card) - 1) continue;
+            if (!(next >> card & 1)) continue;
             if (!Safe(card) && ((broughtDown_ >> card & 1) || !OnItsParent(c))) continue;
             --c.size;
             hash_ ^= PairKey(card, Below(c, c.size), true);
@@ -166,6 +170,7 @@ void Search::AutoPlay() {
             ++foundTotal_;
             const bool flipped = TurnUp(c);
             autos_.push_back({0, static_cast<uint8_t>(i), static_cast<uint8_t>(card), flipped, 0});
+            next = (next & ~(uint64_t{1} << card)) | (NumberOf(card) < 13 ? uint64_t{1} << (card + 1) : 0);
             again = true;
         }
         if (!talonAutoPlay_) continue;
@@ -186,6 +191,7 @@ void Search::AutoPlay() {
             TakeFromTalon(place, wasteEnd, false);
             ++found_[s];
             ++foundTotal_;
+            next = (next & ~(uint64_t{1} << card)) | (NumberOf(card) < 13 ? uint64_t{1} << (card + 1) : 0);
             again = true;
         }
     }
