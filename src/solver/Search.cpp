@@ -439,16 +439,16 @@ void Search::Generate(const Need& need) {
     // along such a line, so the card at its end is there already.
     const bool freeCardsWait = settings_.chainMoves;
     uint64_t freeCards = talonAutoPlay_ ? talonCards_ : 0;
-    for (int s = 0; s < 4; ++s)
-        for (int n = 1; n <= found_[s]; ++n) freeCards |= uint64_t{1} << MakeCard(s, n);
+    for (int s = 0; s < 4; ++s) freeCards |= ((uint64_t{1} << found_[s]) - 1) << (13 * s);
     const uint64_t lineEnds = faceUp | (talonAutoPlay_ ? 0 : reachable);
-    auto hosts = [&](int card) {
-        for (uint64_t level = TheKeys().lieOn[card]; level; level = TheKeys().lieOn[std::countr_zero(level)]) {
-            if (level & lineEnds) return true;
-            if (!(level & freeCards)) return false;
+    // Whether a card of this colour (0 black, 1 red) and number starts such a line.
+    bool hostsBy[2][14] = {};
+    for (int n = 2; n <= 13; ++n)
+        for (int red = 0; red < 2; ++red) {
+            const uint64_t level = TheKeys().lieOn[MakeCard(red, n)]; // the other colour, one lower
+            hostsBy[red][n] = (level & lineEnds) || ((level & freeCards) && hostsBy[!red][n - 1]);
         }
-        return false;
-    };
+    auto hosts = [&](int card) { return hostsBy[IsRed(card)][NumberOf(card)]; };
 
     // From the talon.
     const bool anyTalon = any;
@@ -524,7 +524,7 @@ void Search::Generate(const Need& need) {
         // It comes down to be used, or to let a card under it come down for a use.
         if (freeCardsWait) {
             bool wanted = false;
-            for (int n = number; n >= 1 && !wanted; --n) wanted = hosts(MakeCard(s, n));
+            for (int n = number; n >= 2 && !wanted; --n) wanted = hostsBy[s & 1][n];
             if (!wanted) continue;
         }
         if (number == 13) {
