@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "solver/Deal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs a tool with the arguments quoted for the shell one by one.
+ToolRun RunTool(const std::string& tool, const std::vector<std::string>& args) {
+    const fs::path dir = fs::temp_directory_path() / ("cardmere-tools-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string command = "'" + tool + "'";
+    for (const std::string& a : args) {
+        std::string quoted;
+        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += " '" + quoted + "'";
+    }
+    command += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadFile(dir / "out");
+    run.err = ReadFile(dir / "err");
+    fs::remove_all(dir);
+    return run;
+}
+
+const std::string kTree = std::string(CARDMERE_SOURCE_DIR) + "/assets/server/data2";
+
+TEST(SolveTool, RefusesBadDealsWithStatusTwo) {
+    const std::string good = ReadFile(kTree + "/data1/0");
+    std::string twice = good;
+    twice.replace(0, twice.find('_'), twice.substr(twice.rfind('_') + 1)); // the top card also at the bottom
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"not a deal", {"--deal", "hello"}},
+        {"51 cards", {"--deal", good.substr(good.find('_') + 1)}},
+        {"a card twice", {"--deal", twice}},
+        {"missing file", {"--deal", "@/nonexistent/deal"}},
+        {"no deal", {"--draw", "1"}},
+        {"draw two", {"--seed", "1", "--draw", "2"}},
+        {"both deal and seed", {"--seed", "1", "--deal", good}},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = RunTool(CARDMERE_SOLVE_TOOL, c.args);
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_EQ(r.out, "") << c.name << ": the solver must not run";
+        EXPECT_NE(r.err.find("cardmere-solve: "), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+TEST(SolveTool, SolvesADealFileAndPrintsItsMoves) {
+    for (const char* draw : {"1", "3"}) {
+        const std::string file = kTree + "/data" + draw + "/5";
+        const ToolRun r = RunTool(CARDMERE_SOLVE_TOOL, {"--deal", "@" + file, "--draw", draw, "--json", "--solution"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << r.out;
+        EXPECT_EQ(j["verdict"], "winnable");
+        EXPECT_EQ(j["deal"], ReadFile(file));
+        EXPECT_EQ(j["draw"], std::stoi(draw));
+        ASSERT_TRUE(j.contains("solution") && j["solution"].is_array()) << r.out;
+        EXPECT_EQ(j["moves"], j["solution"].size());
+    }
+    const ToolRun text = RunTool(CARDMERE_SOLVE_TOOL, {"--seed", "7", "--draw", "3"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("verdict: "), std::string::npos) << text.out;
+}
+
+// The shipped tree is what the tool makes with its defaults, whatever the
+// number of threads: its first deals are rebuilt here and compared.
+TEST(DealsTool, RebuildsTheShippedTreeOnAnyNumberOfThreads) {
+    const fs::path root = fs::temp_directory_path() / ("cardmere-deals-" + std::to_string(::getpid()));
+    const int kCount = 30;
+    for (const char* threads : {"1", "3"}) {
+        fs::remove_all(root);
+        const ToolRun r = RunTool(CARDMERE_DEALS_TOOL, {"--out", root.string(), "--count", std::to_string(kCount), "--threads", threads});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(ReadFile(root / "data2/counts.json")), (nlohmann::json{{"1", kCount}, {"3", kCount}}));
+        for (const char* mode : {"1", "3"})
+            for (int i = 0; i < kCount; ++i) {
+                const std::string name = std::string("data") + mode + "/" + std::to_string(i);
+                ASSERT_EQ(ReadFile(root / "data2" / name), ReadFile(kTree + "/" + name))
+                    << name << " (threads " << threads << "): rebuild the tree with cardmere-deals --out assets/server";
+            }
+        EXPECT_FALSE(fs::exists(root / "data2/data1" / std::to_string(kCount)));
+    }
+    fs::remove_all(root);
+    const ToolRun bad = RunTool(CARDMERE_DEALS_TOOL, {"--count", "5"});
+    EXPECT_EQ(bad.status, 2);
+}
+
+} // namespace
