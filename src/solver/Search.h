@@ -15,8 +15,9 @@
 // - draw one without a pass limit: the lowest card of a suit that is not safe
 //   goes up from the talon as soon as it can (it could come out of the talon
 //   only onto a parent, and so it can from there);
-// - draw one without a pass limit: a card from the talon or a foundation goes
-//   onto a column only to start a line of such cards ending in a face-up column card;
+// - a card comes down from a foundation (or, with draw one and no pass limit,
+//   out of the talon) only to start a line of such cards, each on the one before,
+//   ending in a face-up column card (or a talon card within reach);
 // - the key ignores the order of the columns (so empty columns are one);
 // - a part of a run leaves its column only when the card it uncovers goes up
 //   or takes the other card of the moved run's rank and colour;
