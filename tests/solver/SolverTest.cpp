@@ -77,20 +77,32 @@ int ExpectedSlot(const reference::Game& game, const reference::Card& card) {
     return -1;
 }
 
-// The six of hearts lies on the five of hearts with both black sevens under
-// them: it can only leave upwards, and only after the five.
-solver::Deal SelfBlockedDeal() {
-    const int column6[7] = {MakeCard(0, 7), MakeCard(2, 7), MakeCard(1, 5), MakeCard(1, 6),
-                            MakeCard(0, 1), MakeCard(1, 1), MakeCard(2, 1)};
-    std::vector<int> rest;
-    for (int card = 0; card < 52; ++card)
-        if (std::find(std::begin(column6), std::end(column6), card) == std::end(column6)) rest.push_back(card);
+// Column 6 from `bottom` up, topped up to seven cards from `rest`, which deals
+// columns 0..5 first and leaves the stock the remainder.
+solver::Deal DealAround(std::vector<int> bottom, const std::vector<int>& rest) {
     std::vector<std::vector<int>> columns(7);
     size_t next = 0;
     for (int c = 0; c < 6; ++c)
         for (int r = 0; r <= c; ++r) columns[c].push_back(rest[next++]);
-    columns[6].assign(std::begin(column6), std::end(column6));
+    while (bottom.size() < 7) bottom.push_back(rest[next++]);
+    columns[6] = bottom;
     return DealFrom(columns, std::vector<int>(rest.begin() + static_cast<std::ptrdiff_t>(next), rest.end()));
+}
+
+// Every card not in `used`, in order.
+std::vector<int> CardsBut(const std::vector<int>& used) {
+    std::vector<int> rest;
+    for (int card = 0; card < 52; ++card)
+        if (std::find(used.begin(), used.end(), card) == used.end()) rest.push_back(card);
+    return rest;
+}
+
+// The six of hearts lies on the five of hearts with both black sevens under
+// them: it can only leave upwards, and only after the five.
+solver::Deal SelfBlockedDeal() {
+    const std::vector<int> column6 = {MakeCard(0, 7), MakeCard(2, 7), MakeCard(1, 5), MakeCard(1, 6),
+                                      MakeCard(0, 1), MakeCard(1, 1), MakeCard(2, 1)};
+    return DealAround(column6, CardsBut(column6));
 }
 
 // The six of hearts lies face down on the ace of hearts and both red eights.
@@ -100,19 +112,13 @@ solver::Deal SelfBlockedDeal() {
 // above the six instead, the six may leave onto it.
 solver::Deal OrderBlockedDeal(bool clubSevenInTalon) {
     std::vector<int> column6 = {MakeCard(1, 1), MakeCard(0, 7), MakeCard(1, 8), MakeCard(3, 8), MakeCard(1, 6)};
+    std::vector<int> used = column6;
+    used.push_back(MakeCard(2, 7));
     if (!clubSevenInTalon) column6.push_back(MakeCard(2, 7));
-    std::vector<int> rest;
-    for (int card = 0; card < 52; ++card)
-        if (std::find(column6.begin(), column6.end(), card) == column6.end() && card != MakeCard(2, 7)) rest.push_back(card);
+    std::vector<int> rest = CardsBut(used);
     std::reverse(rest.begin(), rest.end()); // Kings and Queens on the columns
     if (clubSevenInTalon) rest.push_back(MakeCard(2, 7));
-    std::vector<std::vector<int>> columns(7);
-    size_t next = 0;
-    for (int c = 0; c < 6; ++c)
-        for (int r = 0; r <= c; ++r) columns[c].push_back(rest[next++]);
-    while (column6.size() < 7) column6.push_back(rest[next++]);
-    columns[6] = column6;
-    return DealFrom(columns, std::vector<int>(rest.begin() + static_cast<std::ptrdiff_t>(next), rest.end()));
+    return DealAround(column6, rest);
 }
 
 // Replays a solution on the reference model; "" when it wins. Every table on
