@@ -1,80 +1,179 @@
 #include "solver/Deadlock.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "solver/Card.h"
 
 namespace solver {
+namespace {
+
+constexpr uint64_t kSuit = 0x1FFF;
+
+uint64_t Bit(int card) { return uint64_t{1} << card; }
+
+// Each card's two parents (one higher, the other colour); Kings have none.
+struct Parents {
+    uint8_t of[52][2];
+};
+constexpr Parents kParents = [] {
+    Parents t{};
+    for (int card = 0; card < 52; ++card) {
+        const int n = NumberOf(card) == 13 ? 13 : NumberOf(card) + 1;
+        t.of[card][0] = static_cast<uint8_t>(MakeCard(IsRed(card) ? 0 : 1, n));
+        t.of[card][1] = static_cast<uint8_t>(MakeCard(IsRed(card) ? 2 : 3, n));
+    }
+    return t;
+}();
+// The cards a card higher in a face-up run stays on until it leaves its place:
+// the one right under it, and below that as long as each card in between
+// leaves its own place only upwards (a lower one that may move sideways can
+// take it along, away from the cards under that one).
+uint64_t Attached(const TableColumn& c, int place, uint64_t stuck, const uint64_t (&under)[52]) {
+    uint64_t cards = uint64_t{1} << c.card[place - 1];
+    for (int q = place - 1; q > 0 && (stuck >> c.card[q] & 1); --q) {
+        if (q <= c.down) return cards | under[c.card[q]];
+        cards |= uint64_t{1} << c.card[q - 1];
+    }
+    return cards;
+}
+
+constexpr uint64_t kKings = uint64_t{1} << 12 | uint64_t{1} << 25 | uint64_t{1} << 38 | uint64_t{1} << 51;
+
+// Every card of a suit from the lowest of that suit in `cards` upwards.
+uint64_t UpFrom(uint64_t cards) {
+    uint64_t out = 0;
+    for (int s = 0; s < 4; ++s) {
+        const uint64_t g = cards >> (13 * s) & kSuit;
+        if (g) out |= (kSuit & ~((g & (~g + 1)) - 1)) << (13 * s);
+    }
+    return out;
+}
+
+} // namespace
 
 // Each card still to go up first goes up after the lower cards of its suit. A
-// card that can leave its column only upwards goes up before every card under
-// it, which it covers until then. A card leaves sideways only onto a parent (one
+// card that can leave its place only upwards goes up before the card under it,
+// and a face-down card or the base of the face-up run before every card under
+// it: it covers them until then. A card leaves sideways only onto a parent (one
 // higher, the other colour) that is a column top by then, and a parent cannot be
 // one before the card leaves while it
-// - lies under the card, or
+// - stays under the card until then (see Attached), or
 // - lies face down under a card that can only go up and must go up after the card
 //   (the card leaves no later than it goes up), or
 // - is in the talon or on a foundation while neither of its own parents can be one
 //   (it can only come out onto one of them).
 // Kings are left out: they may leave for an empty column.
+//
+// The facts only grow, so they are gathered until nothing changes, and the
+// order has a cycle when a card that must go up before others comes back to itself.
 bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4]) {
+    uint64_t under[52]; // column cards: the cards under each in its column
+    uint64_t inColumns = 0;
+    for (const TableColumn& c : columns) {
+        uint64_t below = 0;
+        for (int p = 0; p < c.size; ++p) {
+            under[c.card[p]] = below;
+            below |= Bit(c.card[p]);
+        }
+        inColumns |= below;
+    }
     uint64_t up = 0;
-    for (int s = 0; s < 4; ++s)
-        for (int n = 1; n <= found[s]; ++n) up |= uint64_t{1} << MakeCard(s, n);
-    int8_t column[52], place[52];
-    std::fill(std::begin(column), std::end(column), int8_t{-1});
-    for (int i = 0; i < 7; ++i)
-        for (int p = 0; p < columns[i].size; ++p) {
-            column[columns[i].card[p]] = static_cast<int8_t>(i);
-            place[columns[i].card[p]] = static_cast<int8_t>(p);
-        }
-    uint64_t after[52]; // after[c]: the cards that must first go up after c does
-    for (int card = 0; card < 52; ++card)
-        after[card] = NumberOf(card) < 13 && !(up >> card & 1) ? uint64_t{1} << (card + 1) : 0;
-    uint64_t upOnly = 0;
+    for (int s = 0; s < 4; ++s) up |= ((uint64_t{1} << found[s]) - 1) << (13 * s);
 
-    auto blocked = [&](auto&& self, int parent, int card) -> bool {
-        const int where = column[parent];
-        if (where < 0) {
-            if (NumberOf(parent) == 13) return false;
-            const int n = NumberOf(parent) + 1;
-            for (int s = IsRed(parent) ? 0 : 1; s < 4; s += 2)
-                if (!self(self, MakeCard(s, n), card)) return false;
-            return true;
+    // Where a card could be a column top at the soonest: itself when in a column,
+    // else wherever its parents could (it comes out only onto one of them); a
+    // King out of the columns can always come to an empty one.
+    constexpr uint64_t kAnywhere = uint64_t{1} << 63;
+    uint64_t spots[52];
+    for (int n = 13; n >= 1; --n)
+        for (int s = 0; s < 4; ++s) {
+            const int card = MakeCard(s, n);
+            if (inColumns >> card & 1)
+                spots[card] = Bit(card);
+            else if (n == 13)
+                spots[card] = kAnywhere;
+            else
+                spots[card] = spots[kParents.of[card][0]] | spots[kParents.of[card][1]];
         }
-        const TableColumn& c = columns[where];
-        const int p = place[parent];
-        if (where == column[card] && p < place[card]) return true;
-        if (p >= c.down) return false;
-        for (int z = p + 1; z < c.size; ++z) {
-            const int over = c.card[z];
-            if ((upOnly >> over & 1) && (after[card] >> over & 1)) return true;
+
+    // The column cards that may turn out to leave only upwards, and where
+    // their parents could be column tops.
+    struct Candidate {
+        uint64_t wanted;
+        uint8_t card, down;
+        uint8_t column, place;
+    };
+    Candidate candidates[52];
+    int count = 0;
+    for (int i = 0; i < 7; ++i) {
+        const TableColumn& c = columns[i];
+        for (int p = 1; p < c.size; ++p) {
+            const int card = c.card[p];
+            if (kKings >> card & 1) continue;
+            const uint64_t wanted = spots[kParents.of[card][0]] | spots[kParents.of[card][1]];
+            if (wanted & kAnywhere) continue;
+            candidates[count++] = {wanted, static_cast<uint8_t>(card), c.down, static_cast<uint8_t>(i),
+                                   static_cast<uint8_t>(p)};
         }
-        return false;
+    }
+
+    uint64_t before[52] = {}; // before[c]: cards c must go up before, besides its suit's next
+    uint64_t stuck = 0;       // cards that leave their place only upwards
+    uint64_t covers = 0;      // those of them that cover every card under them
+    uint64_t covered = 0;     // the cards under those
+
+    // The cards that must go up after those in `cards`, and those themselves.
+    auto close = [&](uint64_t cards) {
+        for (uint64_t done = 0;;) {
+            cards = UpFrom(cards);
+            const uint64_t fresh = cards & stuck & ~done;
+            if (!fresh) return cards;
+            done |= fresh;
+            for (uint64_t b = fresh; b; b &= b - 1) cards |= before[std::countr_zero(b)];
+        }
+    };
+    auto after = [&](int card) {
+        return close((kKings >> card & 1 ? 0 : Bit(card + 1)) | before[card]) & ~up;
     };
 
     for (bool changed = true; changed;) {
-        for (int k = 0; k < 52; ++k)
-            for (int i = 0; i < 52; ++i)
-                if (after[i] >> k & 1) after[i] |= after[k];
-        for (int i = 0; i < 52; ++i)
-            if (after[i] >> i & 1) return true;
         changed = false;
-        for (const TableColumn& c : columns) {
-            // Only face-down cards and the base of the face-up run leave on their own.
-            for (int p = 1; p < c.size && p <= c.down; ++p) {
-                const int card = c.card[p];
-                if ((upOnly >> card & 1) || NumberOf(card) == 13) continue;
-                const int n = NumberOf(card) + 1;
-                bool stuck = true;
-                for (int s = IsRed(card) ? 0 : 1; s < 4 && stuck; s += 2) stuck = blocked(blocked, MakeCard(s, n), card);
-                if (!stuck) continue;
-                upOnly |= uint64_t{1} << card;
-                for (int q = 0; q < p; ++q) after[card] |= uint64_t{1} << c.card[q];
-                changed = true;
+        for (int i = 0; i < count;) {
+            const Candidate k = candidates[i];
+            // A spot is closed when it stays under the card until the card leaves,
+            // or lies face down under a covering card that goes up after this one.
+            uint64_t closed = k.place <= k.down ? under[k.card] : Attached(columns[k.column], k.place, stuck, under);
+            if (k.wanted & ~closed) {
+                if (k.wanted & ~(closed | covered)) {
+                    ++i;
+                    continue;
+                }
+                const uint64_t later = after(k.card) & covers;
+                for (uint64_t b = later; b; b &= b - 1) closed |= under[std::countr_zero(b)];
+                if (k.wanted & ~closed) {
+                    ++i;
+                    continue;
+                }
             }
+            changed = true;
+            stuck |= Bit(k.card);
+            if (k.place > k.down) {
+                // Higher in the run it may travel with a lower card, but it
+                // stays on the card right under it until it goes up.
+                before[k.card] |= Bit(columns[k.column].card[k.place - 1]);
+            } else {
+                covers |= Bit(k.card);
+                covered |= under[k.card];
+                before[k.card] |= under[k.card];
+            }
+            candidates[i] = candidates[--count];
         }
+    }
+    for (uint64_t b = stuck; b; b &= b - 1) {
+        const int card = std::countr_zero(b);
+        if (after(card) >> card & 1) return true;
     }
     return false;
 }

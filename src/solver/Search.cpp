@@ -57,7 +57,11 @@ constexpr double kAllowanceGrowth = 1.01;
 // but keeps a clear lean towards the likelier moves (a wholly random order
 // finds the wins more slowly).
 constexpr int kRestartJitter = 100;
+// Positions searched below a position before it gets the order test (most
+// lines end sooner, and the test costs about as much as a few positions).
+constexpr uint64_t kTestOrderAfter = 64;
 } // namespace
+
 
 Search::Search(const Deal& deal, const Settings& settings)
     : settings_(settings),
@@ -645,7 +649,7 @@ void Search::Restart() {
     jitter_ = kRestartJitter;
     moves_.clear();
     Generate(Need{});
-    frames_.back() = {0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_};
+    frames_.back() = {0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_, nodes_, true};
 }
 
 Search::Status Search::Step(uint64_t nodes) {
@@ -660,7 +664,7 @@ Search::Status Search::Step(uint64_t nodes) {
         if (OrderDeadlocked(col_, found_)) return status_ = Status::Lost;
         if (visited_.Add(hash_) == VisitedSet::Insert::Full) return status_ = Status::Full;
         Generate(Need{});
-        frames_.push_back({0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_});
+        frames_.push_back({0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_, nodes_, true});
         allowance_ = kFirstAllowance;
         restartAt_ = kFirstAllowance;
     }
@@ -668,6 +672,12 @@ Search::Status Search::Step(uint64_t nodes) {
     while (nodes_ < stopAt) {
         if (nodes_ >= restartAt_) Restart();
         Frame& f = frames_.back();
+        // A position whose moves lead far is worth the order test: when it
+        // fails, the rest of its moves are skipped (the position is lost).
+        if (!f.tested && nodes_ - f.start >= kTestOrderAfter) {
+            f.tested = true;
+            if (OrderDeadlocked(col_, found_)) f.next = f.end;
+        }
         if (f.next == f.end) {
             moves_.resize(f.begin);
             if (frames_.size() == 1) return status_ = Status::Lost;
@@ -706,7 +716,7 @@ Search::Status Search::Step(uint64_t nodes) {
         }
         const uint32_t begin = static_cast<uint32_t>(moves_.size());
         Generate(need);
-        frames_.push_back({begin, static_cast<uint32_t>(moves_.size()), begin, u, key});
+        frames_.push_back({begin, static_cast<uint32_t>(moves_.size()), begin, u, key, nodes_, false});
     }
     return status_;
 }

@@ -29,7 +29,8 @@
 // - draw three without a pass limit: a waste of a multiple of three cards keys
 //   as an empty one (both reach the same places).
 // A deal is lost at once when the order in which its cards can first go up has
-// a cycle (OrderDeadlocked).
+// a cycle (OrderDeadlocked); so is a position met in the search, tested once
+// its moves have led to a number of positions.
 //
 // The search restarts now and then in a shuffled move order (every position it
 // has fully explored stays in the table), so that an early wrong turn does not
@@ -98,7 +99,9 @@ private:
     struct Frame {
         uint32_t begin, end, next;
         Undo undo;    // how this position was entered (unused at the root)
-        uint64_t key; // its entry in the table
+        uint64_t key;   // its entry in the table
+        uint64_t start; // nodes when it was entered
+        bool tested;    // by OrderDeadlocked
     };
     struct TalonPlace {
         uint8_t place, wasteEnd, recycle;

@@ -7,6 +7,7 @@
 #include "ReferenceGame.h"
 #include "SeededDeal.h"
 #include "solver/Card.h"
+#include "solver/Deadlock.h"
 #include "solver/Solver.h"
 
 namespace {
@@ -177,6 +178,51 @@ TEST(Solver, ACardWhoseParentsAreOutOfReachLosesAtOnce) {
         EXPECT_EQ(lost.verdict, Verdict::Unwinnable) << draw;
         EXPECT_EQ(lost.nodes, 0u) << draw;
         EXPECT_GT(solver::Solve(OrderBlockedDeal(false), Options(draw)).nodes, 0u) << draw;
+    }
+}
+
+// Tables met during play: each column bottom first with its face-down count,
+// nothing up yet, every card not on them in the talon.
+struct MidGame {
+    const char* what;
+    std::vector<std::pair<std::vector<int>, int>> columns;
+    bool lost;
+};
+
+TEST(OrderDeadlocked, CardsHigherInARun) {
+    const int S = 0, H = 1, C = 2, D = 3;
+    auto card = [](int suit, int n) { return MakeCard(suit, n); };
+    const MidGame tables[] = {
+        // The eight of spades can leave only upwards (both red nines under it),
+        // and the seven of hearts on it only upwards too: its other parent, the
+        // eight of clubs, can only come onto a red nine. The five of hearts under
+        // them must go up first.
+        {"run held by its own column",
+         {{{card(H, 9), card(D, 9), card(H, 5), card(S, 8), card(H, 7)}, 3}},
+         true},
+        // The nine of hearts lies on both black tens, so the run on it stays; the
+        // six of hearts under the nine of spades comes free only after the run's
+        // eight of spades goes up, which needs the seven of hearts up first.
+        {"run on a base that cannot move",
+         {{{card(S, 10), card(C, 10), card(C, 8), card(D, 9), card(C, 4), card(H, 9), card(S, 8), card(H, 7)}, 5},
+          {{card(H, 10), card(D, 10), card(H, 6), card(S, 9)}, 3}},
+         true},
+        // The same with the black tens in the talon: the run can move onto one,
+        // away from the nine of diamonds and the eight of clubs under it.
+        {"run on a base that can move",
+         {{{card(C, 8), card(D, 9), card(C, 4), card(H, 9), card(S, 8), card(H, 7)}, 3},
+          {{card(H, 10), card(D, 10), card(H, 6), card(S, 9)}, 3}},
+         false},
+    };
+    for (const MidGame& t : tables) {
+        solver::TableColumn columns[7] = {};
+        for (size_t i = 0; i < t.columns.size(); ++i) {
+            const auto& [cards, down] = t.columns[i];
+            for (int c : cards) columns[i].card[columns[i].size++] = static_cast<uint8_t>(c);
+            columns[i].down = static_cast<uint8_t>(down);
+        }
+        const uint8_t found[4] = {};
+        EXPECT_EQ(solver::OrderDeadlocked(columns, found), t.lost) << t.what;
     }
 }
 
