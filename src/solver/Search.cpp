@@ -62,7 +62,6 @@ constexpr int kRestartJitter = 100;
 constexpr uint64_t kTestOrderAfter = 64;
 } // namespace
 
-
 Search::Search(const Deal& deal, const Settings& settings)
     : settings_(settings),
       keyHasBoundary_(!(settings.draw == 1 && settings.maxPasses == 0)),
@@ -79,8 +78,10 @@ Search::Search(const Deal& deal, const Settings& settings)
         col.down = static_cast<uint8_t>(c);
         for (int r = 0; r <= c; ++r) {
             col.card[r] = dealt.column[c][r];
+            columnOf_[col.card[r]] = static_cast<uint8_t>(c);
             hash_ ^= keys.pair[col.card[r]][Below(col, r)][r == c];
         }
+        faceUp_ |= uint64_t{1} << col.card[c];
     }
     for (int i = 0; i < 24; ++i) {
         talon_[i] = dealt.stockDrawOrder[i];
@@ -114,6 +115,7 @@ bool Search::TurnUp(Column& c) {
     --c.down;
     const int p = c.size - 1;
     hash_ ^= PairKey(c.card[p], Below(c, p), false) ^ PairKey(c.card[p], Below(c, p), true);
+    faceUp_ |= uint64_t{1} << c.card[p];
     return true;
 }
 
@@ -136,13 +138,16 @@ void Search::TakeFromTalon(int place, int wasteEnd, bool recycle) {
 int Search::BoundaryKey() const {
     if (!boundaryFolds_) return wasteEnd_;
     const int waste = std::popcount(present_ & ((1u << wasteEnd_) - 1));
-    return waste % 3 == 0 ? 0 : wasteEnd_;
+    // An empty stock turns over to the same places too.
+    return waste % 3 == 0 || !(present_ >> wasteEnd_) ? 0 : wasteEnd_;
 }
 
 void Search::PutOnColumn(int column, int card) {
     Column& c = col_[column];
     hash_ ^= PairKey(card, c.size ? c.card[c.size - 1] : kFloor, true);
     c.card[c.size++] = static_cast<uint8_t>(card);
+    faceUp_ |= uint64_t{1} << card;
+    columnOf_[card] = static_cast<uint8_t>(column);
 }
 
 // The top card lies face up on a card one higher of the other colour. On the
@@ -170,6 +175,7 @@ void Search::AutoPlay() {
             if (!Safe(card) && ((broughtDown_ >> card & 1) || !OnItsParent(c))) continue;
             --c.size;
             hash_ ^= PairKey(card, Below(c, c.size), true);
+            faceUp_ &= ~(uint64_t{1} << card);
             ++found_[SuitOf(card)];
             ++foundTotal_;
             const bool flipped = TurnUp(c);
@@ -202,12 +208,13 @@ void Search::AutoPlay() {
 }
 
 Search::Undo Search::Make(const Move& m) {
-    Undo u{m, 0, 0, wasteEnd_, recycles_, static_cast<uint32_t>(autos_.size()), hash_, broughtDown_};
+    Undo u{m, 0, 0, wasteEnd_, recycles_, static_cast<uint32_t>(autos_.size()), hash_, broughtDown_, faceUp_};
     switch (m.kind) {
     case kColToFound: {
         Column& c = col_[m.a];
         const int card = c.card[--c.size];
         hash_ ^= PairKey(card, Below(c, c.size), true);
+        faceUp_ &= ~(uint64_t{1} << card);
         ++found_[SuitOf(card)];
         ++foundTotal_;
         u.card = static_cast<uint8_t>(card);
@@ -222,6 +229,7 @@ Search::Undo Search::Make(const Move& m) {
         const int base = s.card[first];
         hash_ ^= PairKey(base, Below(s, first), true) ^ PairKey(base, d.size ? d.card[d.size - 1] : kFloor, true);
         std::copy(s.card + first, s.card + s.size, d.card + d.size);
+        for (int i = first; i < s.size; ++i) columnOf_[s.card[i]] = m.b;
         d.size = static_cast<uint8_t>(d.size + m.n);
         s.size = static_cast<uint8_t>(first);
         u.flipped = TurnUp(s);
@@ -271,6 +279,8 @@ void Search::Unmake(const Undo& u) {
             Column& c = col_[a.source];
             if (a.flipped) ++c.down;
             c.card[c.size++] = a.card;
+            // Up there it may have come down elsewhere on a later line.
+            columnOf_[a.card] = a.source;
         }
     }
     const Move& m = u.move;
@@ -279,6 +289,7 @@ void Search::Unmake(const Undo& u) {
         Column& c = col_[m.a];
         if (u.flipped) ++c.down;
         c.card[c.size++] = u.card;
+        columnOf_[u.card] = m.a;
         --found_[SuitOf(u.card)];
         --foundTotal_;
         break;
@@ -289,6 +300,7 @@ void Search::Unmake(const Undo& u) {
         if (u.flipped) ++s.down;
         d.size = static_cast<uint8_t>(d.size - m.n);
         std::copy(d.card + d.size, d.card + d.size + m.n, s.card + s.size);
+        for (int i = 0; i < m.n; ++i) columnOf_[s.card[s.size + i]] = m.a;
         s.size = static_cast<uint8_t>(s.size + m.n);
         break;
     }
@@ -312,6 +324,7 @@ void Search::Unmake(const Undo& u) {
     recycles_ = u.recycles;
     hash_ = u.hash;
     broughtDown_ = u.broughtDown;
+    faceUp_ = u.faceUp;
 }
 
 // Every talon place the draws can bring to the waste top, with the boundary
@@ -359,12 +372,12 @@ void Search::Generate(const Need& need) {
                           static_cast<uint8_t>(recycle), static_cast<int16_t>(score)});
     };
 
-    // Where things are: the column of each top card, and of each face-up card.
+    // Where things are: the column of each top card. A face-up card's place
+    // follows from its column's run, which goes down by one from its base.
     int8_t topColumn[52];
     std::fill(std::begin(topColumn), std::end(topColumn), int8_t{-1});
-    uint8_t upColumn[52], upPlace[52];
     int empty = -1;
-    uint64_t faceUp = 0;
+    const uint64_t faceUp = faceUp_;
     for (int i = 0; i < 7; ++i) {
         const Column& c = col_[i];
         if (c.size == 0) {
@@ -372,13 +385,11 @@ void Search::Generate(const Need& need) {
             continue;
         }
         topColumn[c.card[c.size - 1]] = static_cast<int8_t>(i);
-        for (int p = c.down; p < c.size; ++p) {
-            const int card = c.card[p];
-            faceUp |= uint64_t{1} << card;
-            upColumn[card] = static_cast<uint8_t>(i);
-            upPlace[card] = static_cast<uint8_t>(p);
-        }
     }
+    auto placeOf = [&](int card) {
+        const Column& c = col_[columnOf_[card]];
+        return c.down + NumberOf(c.card[c.down]) - NumberOf(card);
+    };
     // The column a card may be put on (its top one higher, other colour), or -1.
     auto restingPlaces = [&](int card, int out[2]) {
         const int n = NumberOf(card) + 1;
@@ -407,7 +418,7 @@ void Search::Generate(const Need& need) {
     for (int s = 0; s < 4 && !kingReady; ++s) {
         const int king = MakeCard(s, 13);
         kingReady = (reachable >> king & 1) || (found_[s] == 13 && !Safe(king)) ||
-                    ((faceUp >> king & 1) && upPlace[king] > 0);
+                    ((faceUp >> king & 1) && col_[columnOf_[king]].down > 0);
     }
     // When the last move emptied a column, a King must go into that one.
     const int kingTarget = !any && col_[need.column].size == 0 ? need.column : empty;
@@ -484,8 +495,8 @@ void Search::Generate(const Need& need) {
         for (int suit = IsRed(top) ? 0 : 1; suit < 4; suit += 2) {
             const int base = MakeCard(suit, n);
             if (!(faceUp >> base & 1)) continue;
-            const int s = upColumn[base];
-            const int p = upPlace[base];
+            const int s = columnOf_[base];
+            const int p = placeOf(base);
             const Column& c = col_[s];
             int score;
             int partial = 0;

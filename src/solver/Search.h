@@ -88,6 +88,7 @@ private:
         uint32_t autoStart;
         uint64_t hash;
         uint64_t broughtDown;
+        uint64_t faceUp;
     };
     struct AutoMove {
         uint8_t fromTalon;
@@ -152,6 +153,8 @@ private:
     // on their own, even where a card lying on its parent would.
     uint64_t broughtDown_ = 0;
     int lastSourceSize_ = 0; // source column size before the last column move
+    uint64_t faceUp_ = 0;    // the face-up column cards
+    uint8_t columnOf_[52];   // the column of each column card (face up: kept current)
 
     // Talon places of the last position asked, kept while the talon stays.
     uint32_t cachePresent_ = UINT32_MAX;
