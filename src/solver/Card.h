@@ -17,8 +17,22 @@ constexpr int kPileWaste = -1;
 constexpr int kPileFoundation0 = 7;
 
 constexpr int MakeCard(int suit, int number) { return suit * 13 + number - 1; }
-constexpr int SuitOf(int card) { return card / 13; }
-constexpr int NumberOf(int card) { return card % 13 + 1; }
+
+// Looked up rather than divided: the search asks for these all the time.
+struct CardParts {
+    uint8_t suit[64];
+    uint8_t number[64];
+};
+inline constexpr CardParts kCardParts = [] {
+    CardParts t{};
+    for (int card = 0; card < 64; ++card) {
+        t.suit[card] = static_cast<uint8_t>(card / 13);
+        t.number[card] = static_cast<uint8_t>(card % 13 + 1);
+    }
+    return t;
+}();
+constexpr int SuitOf(int card) { return kCardParts.suit[card]; }
+constexpr int NumberOf(int card) { return kCardParts.number[card]; }
 constexpr bool IsRed(int card) { return (SuitOf(card) & 1) != 0; }
 // The other suit of the same colour: spades and clubs, hearts and diamonds.
 constexpr int SameColourSuit(int suit) { return suit ^ 2; }
