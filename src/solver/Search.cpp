@@ -138,8 +138,7 @@ void Search::TakeFromTalon(int place, int wasteEnd, bool recycle) {
 int Search::BoundaryKey() const {
     if (!boundaryFolds_) return wasteEnd_;
     const int waste = std::popcount(present_ & ((1u << wasteEnd_) - 1));
-    // An empty stock turns over to the same places too.
-    return waste % 3 == 0 || !(present_ >> wasteEnd_) ? 0 : wasteEnd_;
+    return waste % 3 == 0 ? 0 : wasteEnd_;
 }
 
 void Search::PutOnColumn(int column, int card) {
