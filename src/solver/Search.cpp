@@ -158,15 +158,17 @@ bool Search::OnItsParent(const Column& c) {
     return NumberOf(under) == NumberOf(top) + 1 && IsRed(under) != IsRed(top);
 }
 
-void Search::AutoPlay() {
+void Search::AutoPlay(unsigned columns, bool talon) {
     // The cards that could go up next, one per suit: most calls end at this test.
     uint64_t next = 0;
     for (int s = 0; s < 4; ++s)
         if (found_[s] < 13) next |= uint64_t{1} << MakeCard(s, found_[s] + 1);
     bool again = true;
+    bool changed = false; // something went up in this call
     while (again) {
         again = false;
         for (int i = 0; i < 7; ++i) {
+            if (!changed && !(columns >> i & 1)) continue;
             Column& c = col_[i];
             if (c.size == 0) continue;
             const int card = c.card[c.size - 1];
@@ -180,11 +182,10 @@ void Search::AutoPlay() {
             const bool flipped = TurnUp(c);
             autos_.push_back({0, static_cast<uint8_t>(i), static_cast<uint8_t>(card), flipped, 0});
             next = (next & ~(uint64_t{1} << card)) | (NumberOf(card) < 13 ? uint64_t{1} << (card + 1) : 0);
-            again = true;
+            again = changed = true;
         }
-        if (!talonAutoPlay_) continue;
         // Draw one without a pass limit reaches every talon card at no cost.
-        for (int s = 0; s < 4; ++s) {
+        for (int s = 0; s < 4 && talonAutoPlay_ && (talon || changed); ++s) {
             if (found_[s] == 13) continue;
             const int card = MakeCard(s, found_[s] + 1);
             const int place = talonPlace_[card];
@@ -201,7 +202,7 @@ void Search::AutoPlay() {
             ++found_[s];
             ++foundTotal_;
             next = (next & ~(uint64_t{1} << card)) | (NumberOf(card) < 13 ? uint64_t{1} << (card + 1) : 0);
-            again = true;
+            again = changed = true;
         }
     }
 }
@@ -261,7 +262,14 @@ Search::Undo Search::Make(const Move& m) {
     // The table probe is the slowest part of a node; most moves play nothing
     // further, so the key is usually final here already.
     visited_.Prefetch(hash_);
-    AutoPlay();
+    // Play stopped at the position before, so only what this move changed can
+    // start it again: the columns it touched, or everything when a card went up.
+    switch (m.kind) {
+    case kColToCol: AutoPlay(1u << m.a | 1u << m.b, false); break;
+    case kTalonToCol:
+    case kFoundToCol: AutoPlay(1u << m.b, false); break;
+    default: AutoPlay(); break;
+    }
     return u;
 }
 

@@ -122,7 +122,9 @@ private:
     int BoundaryKey() const;
     void PutOnColumn(int column, int card);
     static bool OnItsParent(const Column& c);
-    void AutoPlay();
+    // Plays the cards that go up on their own, first looking only at these
+    // columns (and the talon if asked), then everywhere once one went up.
+    void AutoPlay(unsigned columns = 0x7F, bool talon = true);
     Undo Make(const Move& m);
     void Unmake(const Undo& u);
     int TalonPlaces(TalonPlace* out) const;
