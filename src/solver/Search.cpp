@@ -463,14 +463,24 @@ void Search::Generate(const Need& need) {
     uint64_t freeCards = talonAutoPlay_ ? talonCards_ : 0;
     for (int s = 0; s < 4; ++s) freeCards |= ((uint64_t{1} << found_[s]) - 1) << (13 * s);
     const uint64_t lineEnds = faceUp | (talonAutoPlay_ ? 0 : reachable);
-    // Whether a card of this colour (0 black, 1 red) and number starts such a line.
-    bool hostsBy[2][14] = {};
-    for (int n = 2; n <= 13; ++n)
-        for (int red = 0; red < 2; ++red) {
-            const uint64_t level = TheKeys().lieOn[MakeCard(red, n)]; // the other colour, one lower
-            hostsBy[red][n] = (level & lineEnds) || ((level & freeCards) && hostsBy[!red][n - 1]);
-        }
-    auto hosts = [&](int card) { return hostsBy[IsRed(card)][NumberOf(card)]; };
+    // Which cards of each colour (0 black, 1 red) start such a line, as a mask
+    // of numbers (bit n - 1): a card does when one of the other colour, one
+    // lower, ends a line or is free and starts one itself. Lines grow by one
+    // card a round, so the rounds stop when nothing changes.
+    auto numbers = [](uint64_t cards, int red) {
+        return (red ? cards >> 13 | cards >> 39 : cards | cards >> 26) & 0x1FFF;
+    };
+    const uint64_t ends[2] = {numbers(lineEnds, 0), numbers(lineEnds, 1)};
+    const uint64_t loose[2] = {numbers(freeCards, 0), numbers(freeCards, 1)};
+    uint64_t hostsBy[2] = {0, 0};
+    for (bool more = true; more;) {
+        const uint64_t black = (ends[1] | (loose[1] & hostsBy[1])) << 1 & 0x1FFE;
+        const uint64_t red = (ends[0] | (loose[0] & hostsBy[0])) << 1 & 0x1FFE;
+        more = black != hostsBy[0] || red != hostsBy[1];
+        hostsBy[0] = black;
+        hostsBy[1] = red;
+    }
+    auto hosts = [&](int card) { return (hostsBy[IsRed(card)] >> (NumberOf(card) - 1) & 1) != 0; };
 
     // From the talon.
     const bool anyTalon = any;
@@ -545,9 +555,7 @@ void Search::Generate(const Need& need) {
         if (Safe(card)) continue;
         // It comes down to be used, or to let a card under it come down for a use.
         if (freeCardsWait) {
-            bool wanted = false;
-            for (int n = number; n >= 2 && !wanted; --n) wanted = hostsBy[s & 1][n];
-            if (!wanted) continue;
+            if (!(hostsBy[s & 1] & ((uint64_t{1} << number) - 1))) continue;
         }
         if (number == 13) {
             if (kingTarget >= 0 && (suitOk || kingTarget == need.column)) add(kFoundToCol, s, kingTarget, 0, 0, 5);
