@@ -89,6 +89,7 @@ Search::Search(const Deal& deal, const Settings& settings)
         hash_ ^= keys.talon[i];
     }
     present_ = (1u << 24) - 1;
+    for (int i = 0; i < 24; ++i) talonCards_ |= uint64_t{1} << talon_[i];
     if (keyHasBoundary_) hash_ ^= keys.wasteEnd[0];
     if (keyHasRecycles_) hash_ ^= keys.recycles[0];
 }
@@ -123,6 +124,7 @@ void Search::TakeFromTalon(int place, int wasteEnd, bool recycle) {
     const Keys& keys = TheKeys();
     if (keyHasBoundary_) hash_ ^= keys.wasteEnd[BoundaryKey()];
     present_ &= ~(1u << place);
+    talonCards_ &= ~(uint64_t{1} << talon_[place]);
     hash_ ^= keys.talon[place];
     wasteEnd_ = static_cast<uint8_t>(wasteEnd);
     if (keyHasBoundary_) hash_ ^= keys.wasteEnd[BoundaryKey()];
@@ -281,6 +283,7 @@ void Search::Unmake(const Undo& u) {
         --foundTotal_;
         if (a.fromTalon) {
             present_ |= 1u << a.source;
+            talonCards_ |= uint64_t{1} << a.card;
             wasteEnd_ = a.wasteEnd;
         } else {
             Column& c = col_[a.source];
@@ -314,6 +317,7 @@ void Search::Unmake(const Undo& u) {
     case kTalonToFound:
     case kTalonToCol:
         present_ |= 1u << m.a;
+        talonCards_ |= uint64_t{1} << u.card;
         if (m.kind == kTalonToFound) {
             --found_[SuitOf(u.card)];
             --foundTotal_;
@@ -405,20 +409,18 @@ void Search::Generate(const Need& need) {
         out[1] = n <= 13 ? topColumn[MakeCard(first + 2, n)] : -1;
     };
 
-    // The talon changes only with talon moves, so the places are kept.
-    if (present_ != cachePresent_ || wasteEnd_ != cacheWasteEnd_ || recycles_ != cacheRecycles_) {
+    // The talon changes only with talon moves, so the places are kept. Draw one
+    // without a pass limit reaches every talon card, each found when wanted.
+    if (!talonAutoPlay_ &&
+        (present_ != cachePresent_ || wasteEnd_ != cacheWasteEnd_ || recycles_ != cacheRecycles_)) {
         cachePresent_ = present_;
         cacheWasteEnd_ = wasteEnd_;
         cacheRecycles_ = recycles_;
         placeCount_ = TalonPlaces(places_);
         reachable_ = 0;
-        talonCards_ = 0;
         for (int i = 0; i < placeCount_; ++i) reachable_ |= uint64_t{1} << talon_[places_[i].place];
-        for (uint32_t bits = present_; bits; bits &= bits - 1) talonCards_ |= uint64_t{1} << talon_[std::countr_zero(bits)];
     }
-    const TalonPlace* places = places_;
-    const int placeCount = placeCount_;
-    const uint64_t reachable = reachable_;
+    const uint64_t reachable = talonAutoPlay_ ? talonCards_ : reachable_;
 
     // A King that could move into an empty column right now.
     bool kingReady = false;
@@ -484,22 +486,47 @@ void Search::Generate(const Need& need) {
 
     // From the talon.
     const bool anyTalon = any;
-    for (int i = 0; i < placeCount; ++i) {
-        const TalonPlace& tp = places[i];
+    auto fromTalon = [&](const TalonPlace& tp) {
         const int card = talon_[tp.place];
         const int number = NumberOf(card);
         if (anyTalon && found_[SuitOf(card)] == number - 1) add(kTalonToFound, tp.place, 0, tp.wasteEnd, tp.recycle, 55);
-        if (number == 1) continue;
-        if (talonAutoPlay_ && !(freeCardsWait ? hosts(card) : (inPlay & TheKeys().lieOn[card]) != 0)) continue;
+        if (number == 1) return;
+        if (talonAutoPlay_ && !(freeCardsWait ? hosts(card) : (inPlay & TheKeys().lieOn[card]) != 0)) return;
         if (number == 13) {
             if (kingTarget >= 0 && (anyTalon || kingTarget == need.column))
                 add(kTalonToCol, tp.place, kingTarget, tp.wasteEnd, tp.recycle, 40);
-            continue;
+            return;
         }
         int to[2];
         restingPlaces(card, to);
         for (int d : to)
             if (d >= 0 && (anyTalon || d == need.column)) add(kTalonToCol, tp.place, d, tp.wasteEnd, tp.recycle, 45);
+    };
+    if (talonAutoPlay_) {
+        // Only the talon cards that may go up or start a line have moves.
+        uint32_t visit = present_;
+        if (freeCardsWait) {
+            uint64_t wanted = hostsBy[0] | hostsBy[0] << 26 | hostsBy[1] << 13 | hostsBy[1] << 39;
+            if (anyTalon)
+                for (int s = 0; s < 4; ++s)
+                    if (found_[s] < 13) wanted |= uint64_t{1} << MakeCard(s, found_[s] + 1);
+            visit = 0;
+            for (uint64_t b = talonCards_ & wanted; b; b &= b - 1) visit |= 1u << talonPlace_[std::countr_zero(b)];
+        }
+        // In the order TalonPlaces gives: the waste top, the stock, then the
+        // rest of the waste (after a recycle).
+        const uint32_t waste = present_ & ((1u << wasteEnd_) - 1);
+        const int top = waste ? 31 - std::countl_zero(waste) : -1;
+        auto at = [&](int place, bool recycle) {
+            const uint32_t before = present_ & ((1u << place) - 1);
+            fromTalon({static_cast<uint8_t>(place), static_cast<uint8_t>(before ? 32 - std::countl_zero(before) : 0),
+                       static_cast<uint8_t>(recycle)});
+        };
+        if (top >= 0 && (visit >> top & 1)) at(top, false);
+        for (uint32_t b = visit & ~((1u << wasteEnd_) - 1); b; b &= b - 1) at(std::countr_zero(b), false);
+        for (uint32_t b = top >= 0 ? visit & waste & ~(1u << top) : 0; b; b &= b - 1) at(std::countr_zero(b), true);
+    } else {
+        for (int i = 0; i < placeCount_; ++i) fromTalon(places_[i]);
     }
 
     // Runs between columns, by target: only two cards can start a run that fits.
