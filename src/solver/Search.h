@@ -148,6 +148,7 @@ private:
     uint8_t talon_[24];
     int8_t talonPlace_[52]; // the card's place in the talon, or -1
     uint32_t present_ = 0;  // talon places still holding their card
+    uint64_t talonCards_ = 0; // the cards at those places
     uint8_t wasteEnd_ = 0;  // places below this are the waste; one past its top
     uint8_t recycles_ = 0;
     uint64_t hash_ = 0;
@@ -164,7 +165,6 @@ private:
     int placeCount_ = 0;
     TalonPlace places_[48];
     uint64_t reachable_ = 0;  // cards at those places
-    uint64_t talonCards_ = 0; // every card still in the talon
 
     std::vector<Move> moves_;
     std::vector<Frame> frames_;
