@@ -169,8 +169,8 @@ void Search::AutoPlay(unsigned columns, bool talon) {
     bool changed = false; // something went up in this call
     while (again) {
         again = false;
-        for (int i = 0; i < 7; ++i) {
-            if (!changed && !(columns >> i & 1)) continue;
+        for (unsigned todo = changed ? 0x7F : columns; todo; todo &= todo - 1) {
+            const int i = std::countr_zero(todo);
             Column& c = col_[i];
             if (c.size == 0) continue;
             const int card = c.card[c.size - 1];
@@ -185,6 +185,7 @@ void Search::AutoPlay(unsigned columns, bool talon) {
             autos_.push_back({0, static_cast<uint8_t>(i), static_cast<uint8_t>(card), flipped, 0});
             next = (next & ~(uint64_t{1} << card)) | (NumberOf(card) < 13 ? uint64_t{1} << (card + 1) : 0);
             again = changed = true;
+            todo |= 0x7Fu << i & 0x7F; // the columns after this one, as in a full look
         }
         // Draw one without a pass limit reaches every talon card at no cost.
         for (int s = 0; s < 4 && talonAutoPlay_ && (talon || changed); ++s) {
@@ -448,7 +449,7 @@ void Search::Generate(const Need& need) {
     // no pass limit a talon card waits in the talon until one of them is ready
     // to lie on it.
     uint64_t inPlay = 0;
-    if (talonAutoPlay_) {
+    if (talonAutoPlay_ && !settings_.chainMoves) {
         inPlay = faceUp | talonCards_;
         for (int s = 0; s < 4; ++s)
             if (found_[s] > 0 && !Safe(MakeCard(s, found_[s]))) inPlay |= uint64_t{1} << MakeCard(s, found_[s]);
