@@ -41,6 +41,9 @@ uint64_t Attached(const TableColumn& c, int place, uint64_t stuck, const uint64_
 
 constexpr uint64_t kKings = uint64_t{1} << 12 | uint64_t{1} << 25 | uint64_t{1} << 38 | uint64_t{1} << 51;
 
+// The other card of the same colour and number.
+int Twin(int card) { return card < 26 ? card + 26 : card - 26; }
+
 // Every card of a suit from the lowest of that suit in `cards` upwards.
 uint64_t UpFrom(uint64_t cards) {
     uint64_t out = 0;
@@ -63,19 +66,25 @@ uint64_t UpFrom(uint64_t cards) {
 // - lies face down under a card that can only go up and must go up after the card
 //   (the card leaves no later than it goes up), or
 // - is in the talon or on a foundation while neither of its own parents can be one
-//   (it can only come out onto one of them).
+//   (it can only come out onto one of them), or
+// - is held by the card's twin (see `held`).
 // Kings are left out: they may leave for an empty column.
 //
 // The facts only grow, so they are gathered until nothing changes, and the
 // order has a cycle when a card that must go up before others comes back to itself.
 bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4]) {
     uint64_t under[52]; // column cards: the cards under each in its column
+    int8_t column[52], place[52];
+    std::fill(std::begin(column), std::end(column), int8_t{-1});
     uint64_t inColumns = 0;
-    for (const TableColumn& c : columns) {
+    for (int i = 0; i < 7; ++i) {
+        const TableColumn& c = columns[i];
         uint64_t below = 0;
         for (int p = 0; p < c.size; ++p) {
             under[c.card[p]] = below;
             below |= Bit(c.card[p]);
+            column[c.card[p]] = static_cast<int8_t>(i);
+            place[c.card[p]] = static_cast<int8_t>(p);
         }
         inColumns |= below;
     }
@@ -99,11 +108,14 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
         }
 
     // The column cards that may turn out to leave only upwards, and where
-    // their parents could be column tops.
+    // each of their parents could be a column top. A card lying face down
+    // under its twin, which leaves its place only by moving itself, is marked:
+    // see `held` below.
     struct Candidate {
-        uint64_t wanted;
+        uint64_t wanted[2];
         uint8_t card, down;
         uint8_t column, place;
+        bool twinAbove;
     };
     Candidate candidates[52];
     int count = 0;
@@ -112,10 +124,12 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
         for (int p = 1; p < c.size; ++p) {
             const int card = c.card[p];
             if (kKings >> card & 1) continue;
-            const uint64_t wanted = spots[kParents.of[card][0]] | spots[kParents.of[card][1]];
-            if (wanted & kAnywhere) continue;
-            candidates[count++] = {wanted, static_cast<uint8_t>(card), c.down, static_cast<uint8_t>(i),
-                                   static_cast<uint8_t>(p)};
+            const uint64_t a = spots[kParents.of[card][0]], b = spots[kParents.of[card][1]];
+            const int twin = Twin(card);
+            const bool twinAbove = p < c.down && column[twin] == i && place[twin] > p && place[twin] <= c.down;
+            if (twinAbove ? (a & b & kAnywhere) : ((a | b) & kAnywhere)) continue;
+            candidates[count++] = {{a, b}, static_cast<uint8_t>(card), c.down, static_cast<uint8_t>(i),
+                                   static_cast<uint8_t>(p), twinAbove};
         }
     }
 
@@ -138,24 +152,40 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
         return close((kKings >> card & 1 ? 0 : Bit(card + 1)) | before[card]) & ~up;
     };
 
+    // A card under its twin, where some card under it must go up before the
+    // twin: the twin cannot go up before the card leaves, so it must leave
+    // sideways first, onto a parent they share. It stays there until the card
+    // has left when the other parent cannot be a top before that: so when one
+    // parent is closed to the card, the twin holds the other.
+    auto held = [&](const Candidate& k) { return close(under[k.card]) >> Twin(k.card) & 1; };
+
     for (bool changed = true; changed;) {
         changed = false;
         for (int i = 0; i < count;) {
             const Candidate k = candidates[i];
+            auto open = [&](uint64_t closed, int parent) { return (k.wanted[parent] & ~closed) != 0; };
+            // Whether some parent may still be a top before the card leaves.
+            auto free = [&](uint64_t closed) {
+                return k.twinAbove ? open(closed, 0) && open(closed, 1) : open(closed, 0) || open(closed, 1);
+            };
             // A spot is closed when it stays under the card until the card leaves,
             // or lies face down under a covering card that goes up after this one.
             uint64_t closed = k.place <= k.down ? under[k.card] : Attached(columns[k.column], k.place, stuck, under);
-            if (k.wanted & ~closed) {
-                if (k.wanted & ~(closed | covered)) {
+            if (free(closed)) {
+                if (free(closed | covered)) {
                     ++i;
                     continue;
                 }
                 const uint64_t later = after(k.card) & covers;
                 for (uint64_t b = later; b; b &= b - 1) closed |= under[std::countr_zero(b)];
-                if (k.wanted & ~closed) {
+                if (free(closed)) {
                     ++i;
                     continue;
                 }
+            }
+            if (k.twinAbove && (open(closed, 0) || open(closed, 1)) && !held(k)) {
+                ++i;
+                continue;
             }
             changed = true;
             stuck |= Bit(k.card);

@@ -213,6 +213,17 @@ TEST(OrderDeadlocked, CardsHigherInARun) {
          {{{card(C, 8), card(D, 9), card(C, 4), card(H, 9), card(S, 8), card(H, 7)}, 3},
           {{card(H, 10), card(D, 10), card(H, 6), card(S, 9)}, 3}},
          false},
+        // The eight of clubs lies face down on the nine of hearts. Its twin, the
+        // eight of spades, lies on it and cannot go up before the five of spades
+        // under the club does, so the spade must take the nine of diamonds first
+        // and keeps it: the club can only go up, after the seven under it.
+        {"twin holding the only parent",
+         {{{card(C, 7), card(H, 9), card(S, 5), card(C, 8), card(S, 8), card(D, 7)}, 4}},
+         true},
+        // With the five of hearts there instead, the spade may go up first.
+        {"twin free to go up",
+         {{{card(C, 7), card(H, 9), card(H, 5), card(C, 8), card(S, 8), card(D, 7)}, 4}},
+         false},
     };
     for (const MidGame& t : tables) {
         solver::TableColumn columns[7] = {};
