@@ -108,14 +108,14 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
         }
 
     // The column cards that may turn out to leave only upwards, and where
-    // each of their parents could be a column top. A card lying face down
-    // under its twin, which leaves its place only by moving itself, is marked:
-    // see `held` below.
+    // each of their parents could be a column top. Marked: a card whose twin
+    // lies on one of their parents, or above it where the twin leaves only by
+    // moving itself (see `held` below).
     struct Candidate {
         uint64_t wanted[2];
         uint8_t card, down;
         uint8_t column, place;
-        bool twinAbove;
+        int8_t holdable; // the parent the twin may hold: 0 or 1, 2 either, -1 none
     };
     Candidate candidates[52];
     int count = 0;
@@ -126,10 +126,18 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
             if (kKings >> card & 1) continue;
             const uint64_t a = spots[kParents.of[card][0]], b = spots[kParents.of[card][1]];
             const int twin = Twin(card);
-            const bool twinAbove = p < c.down && column[twin] == i && place[twin] > p && place[twin] <= c.down;
-            if (twinAbove ? (a & b & kAnywhere) : ((a | b) & kAnywhere)) continue;
+            int8_t holdable = -1;
+            if (p <= c.down && column[twin] >= 0 && place[twin] > 0) {
+                const int on = columns[column[twin]].card[place[twin] - 1];
+                if (on == kParents.of[card][0]) holdable = 0;
+                if (on == kParents.of[card][1]) holdable = 1;
+            }
+            if (p < c.down && column[twin] == i && place[twin] > p && place[twin] <= c.down) holdable = 2;
+            const bool open0 = a & kAnywhere, open1 = b & kAnywhere;
+            if (holdable == -1 ? (open0 || open1) : holdable == 2 ? (open0 && open1) : (holdable == 0 ? open1 : open0))
+                continue;
             candidates[count++] = {{a, b}, static_cast<uint8_t>(card), c.down, static_cast<uint8_t>(i),
-                                   static_cast<uint8_t>(p), twinAbove};
+                                   static_cast<uint8_t>(p), holdable};
         }
     }
 
@@ -152,11 +160,11 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
         return close((kKings >> card & 1 ? 0 : Bit(card + 1)) | before[card]) & ~up;
     };
 
-    // A card under its twin, where some card under it must go up before the
-    // twin: the twin cannot go up before the card leaves, so it must leave
-    // sideways first, onto a parent they share. It stays there until the card
-    // has left when the other parent cannot be a top before that: so when one
-    // parent is closed to the card, the twin holds the other.
+    // When some card under a card must go up before its twin, the twin cannot
+    // go up before the card leaves. A twin lying on one of their two parents
+    // then stays there while the other parent cannot be a top, and so does a
+    // twin lying above the card, which must leave first and so takes one of
+    // them: when one parent is closed to the card, the twin holds the other.
     auto held = [&](const Candidate& k) { return close(under[k.card]) >> Twin(k.card) & 1; };
 
     for (bool changed = true; changed;) {
@@ -166,7 +174,12 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
             auto open = [&](uint64_t closed, int parent) { return (k.wanted[parent] & ~closed) != 0; };
             // Whether some parent may still be a top before the card leaves.
             auto free = [&](uint64_t closed) {
-                return k.twinAbove ? open(closed, 0) && open(closed, 1) : open(closed, 0) || open(closed, 1);
+                switch (k.holdable) {
+                case 2: return open(closed, 0) && open(closed, 1);
+                case 0: return open(closed, 1);
+                case 1: return open(closed, 0);
+                default: return open(closed, 0) || open(closed, 1);
+                }
             };
             // A spot is closed when it stays under the card until the card leaves,
             // or lies face down under a covering card that goes up after this one.
@@ -183,7 +196,7 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
                     continue;
                 }
             }
-            if (k.twinAbove && (open(closed, 0) || open(closed, 1)) && !held(k)) {
+            if (k.holdable >= 0 && (open(closed, 0) || open(closed, 1)) && !held(k)) {
                 ++i;
                 continue;
             }

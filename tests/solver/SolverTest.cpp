@@ -224,6 +224,14 @@ TEST(OrderDeadlocked, CardsHigherInARun) {
         {"twin free to go up",
          {{{card(C, 7), card(H, 9), card(H, 5), card(C, 8), card(S, 8), card(D, 7)}, 4}},
          false},
+        // The eight of spades lies on the nine of diamonds already and stays
+        // there: its other place, the nine of hearts, is under the club.
+        {"twin lying on the only parent",
+         {{{card(H, 9), card(C, 7), card(S, 5), card(C, 8)}, 3}, {{card(D, 9), card(S, 8)}, 1}},
+         true},
+        {"twin lying elsewhere",
+         {{{card(H, 9), card(C, 7), card(S, 5), card(C, 8)}, 3}, {{card(D, 10), card(S, 8)}, 1}},
+         false},
     };
     for (const MidGame& t : tables) {
         solver::TableColumn columns[7] = {};
