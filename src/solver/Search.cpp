@@ -51,7 +51,7 @@ const Keys& TheKeys() {
 // Short runs find most wins soonest, and many short runs find more of the
 // hard wins than a few long ones. A proof loses little to a restart: only the
 // current line leaves the table.
-constexpr uint64_t kFirstAllowance = 500;
+constexpr uint64_t kFirstAllowance = 250;
 constexpr double kAllowanceGrowth = 1.01;
 // Scores run from 5 to about 100: beyond the first run the order is shuffled
 // but keeps a clear lean towards the likelier moves (a wholly random order
