@@ -173,7 +173,7 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
             const Candidate k = candidates[i];
             auto open = [&](uint64_t closed, int parent) { return (k.wanted[parent] & ~closed) != 0; };
             // Whether some parent may still be a top before the card leaves.
-            auto free = [&](uint64_t closed) {
+            auto someOpen = [&](uint64_t closed) {
                 switch (k.holdable) {
                 case 2: return open(closed, 0) && open(closed, 1);
                 case 0: return open(closed, 1);
@@ -184,14 +184,14 @@ bool OrderDeadlocked(const TableColumn (&columns)[7], const uint8_t (&found)[4])
             // A spot is closed when it stays under the card until the card leaves,
             // or lies face down under a covering card that goes up after this one.
             uint64_t closed = k.place <= k.down ? under[k.card] : Attached(columns[k.column], k.place, stuck, under);
-            if (free(closed)) {
-                if (free(closed | covered)) {
+            if (someOpen(closed)) {
+                if (someOpen(closed | covered)) {
                     ++i;
                     continue;
                 }
                 const uint64_t later = after(k.card) & covers;
                 for (uint64_t b = later; b; b &= b - 1) closed |= under[std::countr_zero(b)];
-                if (free(closed)) {
+                if (someOpen(closed)) {
                     ++i;
                     continue;
                 }
