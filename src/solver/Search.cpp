@@ -94,8 +94,10 @@ Search::Search(const Deal& deal, const Settings& settings)
     if (keyHasRecycles_) hash_ ^= keys.recycles[0];
 }
 
-size_t Search::PeakBytes() const {
-    return visited_.PeakBytes() + moves_.capacity() * sizeof(Move) + frames_.capacity() * sizeof(Frame) +
+size_t Search::PeakBytes() const { return visited_.PeakBytes() + Bytes() - visited_.Bytes(); }
+
+size_t Search::Bytes() const {
+    return visited_.Bytes() + moves_.capacity() * sizeof(Move) + frames_.capacity() * sizeof(Frame) +
            autos_.capacity() * sizeof(AutoMove) + sizeof(*this);
 }
 

@@ -61,8 +61,9 @@ public:
     Status Step(uint64_t nodes);
     uint64_t Nodes() const { return nodes_; }
     size_t PeakBytes() const;
-    // More memory for the table: a running search may grow into it.
-    void RaiseMemory(size_t maxBytes) { visited_.Raise(maxBytes); }
+    size_t Bytes() const; // in use now
+    // The memory the table may grow into from now on.
+    void SetMemory(size_t maxBytes) { visited_.SetBudget(maxBytes); }
     // The winning line, once Step has returned Won.
     std::vector<PlanStep> Plan() const { return plan_; }
 

@@ -12,8 +12,13 @@ namespace {
 // Positions per slice: small enough to keep to a time budget closely, large
 // enough that the clock is read rarely.
 constexpr uint64_t kSlice = 2048;
-// The draw-one helper gets this many positions for each of the main search.
+// The draw-one helper gets this many positions for each of the main search,
 constexpr uint64_t kHelperShare = 2;
+// and this many once it has searched this far without a win: draw one finds
+// nearly all of its wins sooner, so by then it is most likely on its way to
+// proving the deal lost, and usually far sooner than draw three.
+constexpr uint64_t kLongHelperShare = 8;
+constexpr uint64_t kLongHelper = uint64_t{1} << 17;
 
 } // namespace
 
@@ -26,48 +31,64 @@ SolveResult Solve(const Deal& deal, const SolveOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 
+    const size_t total = options.maxMemoryBytes;
     Search::Settings main;
     main.draw = options.draw == 3 ? 3 : 1;
     main.maxPasses = std::clamp(options.maxPasses, 0, 200);
     main.chainMoves = options.chainMoves;
-    main.maxMemoryBytes = options.maxMemoryBytes;
+    main.maxMemoryBytes = total;
     std::unique_ptr<Search> helper;
     if (main.draw == 3 && main.maxPasses == 0) {
         Search::Settings one = main;
         one.draw = 1;
-        one.maxMemoryBytes = options.maxMemoryBytes / 4;
+        one.maxMemoryBytes = total / 4;
         main.maxMemoryBytes -= one.maxMemoryBytes;
         helper = std::make_unique<Search>(deal, one);
     }
     Search search(deal, main);
 
+    // Memory: at first each keeps to its part; once the helper has run long,
+    // either may grow into what the other does not use. The room left for one
+    // search, given the other and the part the other holds at first:
+    auto share = [&](const Search& other, size_t othersPart) {
+        const size_t used =
+            helper && helper->Nodes() >= kLongHelper ? other.Bytes() : std::max(other.Bytes(), othersPart);
+        return total - std::min(total, used);
+    };
+    size_t peak = 0; // both searches together at their largest
+    auto step = [&](Search& s, const Search* other, uint64_t nodes) {
+        const size_t before = s.PeakBytes();
+        const Search::Status status = s.Step(nodes);
+        const size_t mine = s.PeakBytes() > before ? s.PeakBytes() : s.Bytes();
+        peak = std::max(peak, mine + (other ? other->Bytes() : 0));
+        return status;
+    };
+
     SolveResult result;
-    size_t together = 0; // both searches at their largest, while both ran
     uint64_t helperNodes = 0;
     auto finish = [&](Verdict verdict, Stop stop) {
-        if (helper) {
-            together = search.PeakBytes() + helper->PeakBytes();
-            helperNodes = helper->Nodes();
-        }
+        if (helper) helperNodes = helper->Nodes();
         result.verdict = verdict;
         result.stop = stop;
         result.nodes = search.Nodes() + helperNodes;
-        result.peakMemoryBytes = std::max(together, search.PeakBytes());
+        result.peakMemoryBytes = peak;
         result.seconds = elapsed();
         return result;
     };
 
     bool mainFull = false;
     while (true) {
+        const uint64_t helperShare = !helper ? 0 : helper->Nodes() < kLongHelper ? kHelperShare : kLongHelperShare;
         uint64_t slice = kSlice;
         if (options.maxNodes) {
             const uint64_t used = search.Nodes() + (helper ? helper->Nodes() : helperNodes);
             if (used >= options.maxNodes) return finish(Verdict::Undecided, Stop::Nodes);
-            slice = std::min(slice, (options.maxNodes - used) / (helper ? 1 + kHelperShare : 1));
+            slice = std::min(slice, (options.maxNodes - used) / (1 + helperShare));
             slice = std::max<uint64_t>(slice, 1);
         }
         if (!mainFull) {
-            switch (search.Step(slice)) {
+            if (helper) search.SetMemory(share(*helper, total / 4));
+            switch (step(search, helper.get(), slice)) {
             case Search::Status::Won:
                 if (!WriteSolution(deal, main.draw, search.Plan(), result.moves)) return finish(Verdict::Undecided, Stop::None);
                 return finish(Verdict::Winnable, Stop::None);
@@ -77,15 +98,15 @@ SolveResult Solve(const Deal& deal, const SolveOptions& options) {
             }
         }
         if (helper) {
-            switch (helper->Step(slice * kHelperShare)) {
+            helper->SetMemory(share(search, total - total / 4));
+            switch (step(*helper, &search, slice * helperShare)) {
             case Search::Status::Lost: return finish(Verdict::Unwinnable, Stop::None);
             case Search::Status::Won:
             case Search::Status::Full:
-                together = search.PeakBytes() + helper->PeakBytes();
                 helperNodes = helper->Nodes();
                 helper.reset();
                 // Its memory is free now: the main search may have all of it.
-                if (!mainFull) search.RaiseMemory(options.maxMemoryBytes);
+                search.SetMemory(total);
                 break;
             case Search::Status::Running: break;
             }

@@ -23,12 +23,11 @@ public:
         if (capacity_) __builtin_prefetch(slots_ + Slot(key));
     }
 
-    // A larger budget, from the next growth on (a table already full stays so).
-    void Raise(size_t maxBytes) {
-        if (maxBytes > maxBytes_) maxBytes_ = maxBytes;
-    }
+    // The budget from the next growth on (a table already full stays so).
+    void SetBudget(size_t maxBytes) { maxBytes_ = maxBytes; }
 
     size_t Count() const { return count_; }
+    size_t Bytes() const { return capacity_ * sizeof(uint64_t); }
     size_t PeakBytes() const { return peakBytes_; }
 
 private:

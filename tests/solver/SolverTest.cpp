@@ -342,6 +342,18 @@ TEST(Solver, DrawThreeGetsTheHelpersMemoryBack) {
     EXPECT_LE(r.peakMemoryBytes, o.maxMemoryBytes + (size_t{1} << 20));
 }
 
+// Draw three: the draw-one proof of this deal needs more than the helper's first
+// quarter of the memory; once the helper has run long it may take what the main
+// search leaves, and the two together still keep to the budget.
+TEST(Solver, LongDrawOneHelperGrowsIntoUnusedMemory) {
+    solver::SolveOptions o = Options(3, 0);
+    o.maxMemoryBytes = size_t{16} << 20;
+    const solver::SolveResult r = solver::Solve(tools::SeededDeal(794), o);
+    EXPECT_EQ(r.verdict, Verdict::Unwinnable);
+    EXPECT_GT(r.peakMemoryBytes, o.maxMemoryBytes / 2);
+    EXPECT_LE(r.peakMemoryBytes, o.maxMemoryBytes + (size_t{1} << 20));
+}
+
 TEST(Solver, ThreadsGiveTheSameAnswers) {
     const int kDeals = 24;
     std::vector<solver::SolveResult> alone(kDeals), together(kDeals);
