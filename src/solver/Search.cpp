@@ -555,13 +555,13 @@ void Search::Generate(const Need& need) {
                     score = 30;
                 }
             } else {
+                // Only for the card it uncovers to go up. Making room there for
+                // the moved card's twin is never needed: the twin can go onto
+                // this target instead, and the two piles on the twin parents then
+                // stand swapped, which wins or loses alike (see Search.h).
                 const int under = c.card[p - 1];
-                const int twin = MakeCard(SameColourSuit(suit), n);
-                const bool underGoesUp = found_[SuitOf(under)] == NumberOf(under) - 1;
-                const bool twinComes = (faceUp >> twin & 1) || (reachable >> twin & 1) ||
-                                       (found_[SuitOf(twin)] == n && !Safe(twin));
-                if (!underGoesUp && !twinComes) continue;
-                score = underGoesUp ? 50 : 25;
+                if (found_[SuitOf(under)] != NumberOf(under) - 1) continue;
+                score = 50;
                 partial = 1;
             }
             add(kColToCol, s, d, c.size - p, partial, score);

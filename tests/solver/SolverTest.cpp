@@ -348,7 +348,7 @@ TEST(Solver, DrawThreeGetsTheHelpersMemoryBack) {
 TEST(Solver, LongDrawOneHelperGrowsIntoUnusedMemory) {
     solver::SolveOptions o = Options(3, 0);
     o.maxMemoryBytes = size_t{16} << 20;
-    const solver::SolveResult r = solver::Solve(tools::SeededDeal(794), o);
+    const solver::SolveResult r = solver::Solve(tools::SeededDeal(620), o);
     EXPECT_EQ(r.verdict, Verdict::Unwinnable);
     EXPECT_GT(r.peakMemoryBytes, o.maxMemoryBytes / 2);
     EXPECT_LE(r.peakMemoryBytes, o.maxMemoryBytes + (size_t{1} << 20));
