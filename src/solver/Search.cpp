@@ -16,6 +16,7 @@ struct Keys {
     uint64_t recycles[256];
     uint64_t lieOn[52];       // not a key: the cards that could be put on each card
     uint64_t need[53][2][16]; // the needed column's top (52: empty), may go up, suits that may come down
+    uint64_t onParents[52][26]; // a face-up card on a face-up one, by the card and its parent % 26 (either twin)
 };
 
 const Keys& TheKeys() {
@@ -43,6 +44,8 @@ const Keys& TheKeys() {
         for (auto& a : k.need)
             for (auto& b : a)
                 for (auto& c : b) c = next();
+        for (auto& a : k.onParents)
+            for (auto& v : a) v = next();
         return k;
     }();
     return keys;
@@ -103,6 +106,14 @@ size_t Search::Bytes() const {
 
 uint64_t Search::PairKey(int card, int below, bool up) { return TheKeys().pair[card][below][up]; }
 
+// A face-up card at this place of the column. On a face-up card it lies on one
+// of its parents, and which of the two does not count: positions that differ
+// only in which twin holds which pile win or lose alike (see Search.h).
+uint64_t Search::FaceUpKey(const Column& c, int place, int card) {
+    if (place > c.down) return TheKeys().onParents[card][c.card[place - 1] % 26];
+    return PairKey(card, place > 0 ? c.card[place - 1] : kFloor, true);
+}
+
 // A card may go up for good when every card that could ever lie on it is up
 // already: both of the other colour one lower, and (since those could come back
 // down onto it to hold a card) the other suit of its colour two lower.
@@ -147,7 +158,7 @@ int Search::BoundaryKey() const {
 
 void Search::PutOnColumn(int column, int card) {
     Column& c = col_[column];
-    hash_ ^= PairKey(card, c.size ? c.card[c.size - 1] : kFloor, true);
+    hash_ ^= FaceUpKey(c, c.size, card);
     c.card[c.size++] = static_cast<uint8_t>(card);
     faceUp_ |= uint64_t{1} << card;
     columnOf_[card] = static_cast<uint8_t>(column);
@@ -179,7 +190,7 @@ void Search::AutoPlay(unsigned columns, bool talon) {
             if (!(next >> card & 1)) continue;
             if (!Safe(card) && ((broughtDown_ >> card & 1) || !OnItsParent(c))) continue;
             --c.size;
-            hash_ ^= PairKey(card, Below(c, c.size), true);
+            hash_ ^= FaceUpKey(c, c.size, card);
             faceUp_ &= ~(uint64_t{1} << card);
             ++found_[SuitOf(card)];
             ++foundTotal_;
@@ -218,7 +229,7 @@ Search::Undo Search::Make(const Move& m) {
     case kColToFound: {
         Column& c = col_[m.a];
         const int card = c.card[--c.size];
-        hash_ ^= PairKey(card, Below(c, c.size), true);
+        hash_ ^= FaceUpKey(c, c.size, card);
         faceUp_ &= ~(uint64_t{1} << card);
         ++found_[SuitOf(card)];
         ++foundTotal_;
@@ -232,7 +243,7 @@ Search::Undo Search::Make(const Move& m) {
         lastSourceSize_ = s.size;
         const int first = s.size - m.n;
         const int base = s.card[first];
-        hash_ ^= PairKey(base, Below(s, first), true) ^ PairKey(base, d.size ? d.card[d.size - 1] : kFloor, true);
+        hash_ ^= FaceUpKey(s, first, base) ^ FaceUpKey(d, d.size, base);
         std::copy(s.card + first, s.card + s.size, d.card + d.size);
         for (int i = first; i < s.size; ++i) columnOf_[s.card[i]] = m.b;
         d.size = static_cast<uint8_t>(d.size + m.n);
@@ -750,13 +761,15 @@ Search::Status Search::Step(uint64_t nodes) {
             return status_ = Status::Won;
         }
         // What may follow depends on the move that led here, so a position with
-        // a requirement is its own entry; seen without one, it is done.
+        // a requirement is its own entry; seen without one, it is done. Not so
+        // after a split run: moving a pile onto the other twin keys as the
+        // position before, where the uncovered card could not go up.
         const Need need = NeedAfter(m);
         uint64_t key = hash_;
         VisitedSet::Insert added;
         if (need.column < 0) {
             added = visited_.Add(key);
-        } else if (visited_.Contains(hash_)) {
+        } else if (!need.up && visited_.Contains(hash_)) {
             added = VisitedSet::Insert::Present;
         } else {
             const Column& c = col_[need.column];

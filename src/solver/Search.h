@@ -19,13 +19,14 @@
 //   out of the talon) only to start a line of such cards, each on the one before,
 //   ending in a face-up column card (or a talon card within reach);
 // - the key ignores the order of the columns (so empty columns are one);
-// - a part of a run leaves its column only when the card it uncovers goes up.
-//   Two positions that differ only in which of two twin column cards (same
-//   number and colour) holds which pile win or lose alike: each move in one is
-//   a move in the other too, except a twin going up, where the other position
-//   first moves that twin's pile onto the other twin, and from then on the two
-//   are the same. So the uncovered card never needs to take the moved card's
-//   twin: the twin can go where the moved part went instead;
+// - the key ignores which of two face-up twin column cards (same number and
+//   colour) holds which pile: such positions win or lose alike, since each move
+//   in one is a move in the other too, except a twin going up, where the other
+//   position first moves that twin's pile onto the other twin, and from then on
+//   the two are the same;
+// - so a part of a run leaves its column only when the card it uncovers goes
+//   up: the uncovered card never needs to take the moved card's twin, which can
+//   go where the moved part went instead;
 // - a run leaves a column bottom (emptying it) only while some King needs a place;
 // - a King already at a column bottom never moves to an empty column;
 // - a card comes down from a foundation only when something could still need it;
@@ -122,6 +123,7 @@ private:
 
     bool Safe(int card) const;
     static uint64_t PairKey(int card, int below, bool up);
+    static uint64_t FaceUpKey(const Column& c, int place, int card);
     int Below(const Column& c, int pos) const { return pos > 0 ? c.card[pos - 1] : kFloor; }
     bool TurnUp(Column& c);
     void TakeFromTalon(int place, int wasteEnd, bool recycle);

@@ -270,6 +270,28 @@ TEST(SolutionMove, TextForms) {
     EXPECT_EQ((solver::SolutionMove{solver::MoveKind::Recycle, -2, -2, 0}.Text()), "recycle");
 }
 
+// In these deals the winning line moves a pile from one twin card onto the other
+// so that the uncovered twin can go up. The key does not tell the two piles
+// apart, so that position must not count as seen with the pile where it was.
+TEST(Solver, PileMovedOntoTheTwinLetsTheUncoveredCardGoUp) {
+    for (uint64_t seed : {659u, 1098u, 1990u}) {
+        for (int draw : {1, 3}) {
+            const solver::Deal deal = tools::SeededDeal(seed);
+            const solver::SolveResult r = solver::Solve(deal, Options(draw));
+            ASSERT_EQ(r.verdict, Verdict::Winnable) << "seed " << seed << " draw " << draw;
+            EXPECT_EQ(Replay(deal, draw, r.moves), "") << "seed " << seed << " draw " << draw;
+        }
+    }
+}
+
+// This deal is lost with draw three; most of its positions differ only in which
+// of two twin cards holds which pile of low cards. Counted as one, the proof
+// takes under a million positions (tens of millions otherwise).
+TEST(Solver, PilesSwappedBetweenTwinsAreOnePosition) {
+    const solver::SolveResult r = solver::Solve(tools::SeededDeal(93), Options(3, 1000000));
+    EXPECT_EQ(r.verdict, Verdict::Unwinnable);
+}
+
 // Every solution found for a run of seeds replays in the reference model.
 TEST(Solver, SolutionsReplayUnderTheGamesRules) {
     for (int draw : {1, 3}) {
@@ -348,7 +370,7 @@ TEST(Solver, DrawThreeGetsTheHelpersMemoryBack) {
 TEST(Solver, LongDrawOneHelperGrowsIntoUnusedMemory) {
     solver::SolveOptions o = Options(3, 0);
     o.maxMemoryBytes = size_t{16} << 20;
-    const solver::SolveResult r = solver::Solve(tools::SeededDeal(620), o);
+    const solver::SolveResult r = solver::Solve(tools::SeededDeal(71), o);
     EXPECT_EQ(r.verdict, Verdict::Unwinnable);
     EXPECT_GT(r.peakMemoryBytes, o.maxMemoryBytes / 2);
     EXPECT_LE(r.peakMemoryBytes, o.maxMemoryBytes + (size_t{1} << 20));
