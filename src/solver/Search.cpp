@@ -149,11 +149,12 @@ void Search::TakeFromTalon(int place, int wasteEnd, bool recycle) {
 
 // The boundary as far as the future can tell. Draw three without a pass limit:
 // a waste of a multiple of three cards reaches the same places as a recycle,
-// so it counts as no waste at all.
+// and so does a waste holding every card (its top is the stock's last draw),
+// so either counts as no waste at all.
 int Search::BoundaryKey() const {
     if (!boundaryFolds_) return wasteEnd_;
     const int waste = std::popcount(present_ & ((1u << wasteEnd_) - 1));
-    return waste % 3 == 0 ? 0 : wasteEnd_;
+    return waste % 3 == 0 || waste == std::popcount(present_) ? 0 : wasteEnd_;
 }
 
 void Search::PutOnColumn(int column, int card) {

@@ -32,8 +32,8 @@
 // - a card comes down from a foundation only when something could still need it;
 // - moves that gain nothing by themselves must be followed by their use (NeedAfter);
 // - draw one without a pass limit: the waste/stock boundary is not part of the key;
-// - draw three without a pass limit: a waste of a multiple of three cards keys
-//   as an empty one (both reach the same places).
+// - draw three without a pass limit: a waste of a multiple of three cards, or
+//   of every talon card, keys as an empty one (each reaches the same places).
 // A deal is lost at once when the order in which its cards can first go up has
 // a cycle (OrderDeadlocked); so is a position met in the search, tested once
 // its moves have led to a number of positions.
