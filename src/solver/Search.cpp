@@ -51,6 +51,15 @@ const Keys& TheKeys() {
     return keys;
 }
 
+// Talon places in a mask. Without a hardware instruction std::popcount is a
+// library call, and this is on every talon move.
+int CountPlaces(uint32_t x) {
+    x -= x >> 1 & 0x55555555u;
+    x = (x & 0x33333333u) + (x >> 2 & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>(x * 0x01010101u >> 24);
+}
+
 // Short runs find most wins soonest, and many short runs find more of the
 // hard wins than a few long ones. A proof loses little to a restart: only the
 // current line leaves the table.
@@ -153,8 +162,8 @@ void Search::TakeFromTalon(int place, int wasteEnd, bool recycle) {
 // so either counts as no waste at all.
 int Search::BoundaryKey() const {
     if (!boundaryFolds_) return wasteEnd_;
-    const int waste = std::popcount(present_ & ((1u << wasteEnd_) - 1));
-    return waste % 3 == 0 || waste == std::popcount(present_) ? 0 : wasteEnd_;
+    const int waste = CountPlaces(present_ & ((1u << wasteEnd_) - 1));
+    return waste % 3 == 0 || waste == CountPlaces(present_) ? 0 : wasteEnd_;
 }
 
 void Search::PutOnColumn(int column, int card) {
@@ -183,12 +192,13 @@ void Search::AutoPlay(unsigned columns, bool talon) {
     bool changed = false; // something went up in this call
     while (again) {
         again = false;
-        for (unsigned todo = changed ? 0x7F : columns; todo; todo &= todo - 1) {
-            const int i = std::countr_zero(todo);
+        // Those of them face up in the columns, each checked for being a top.
+        for (uint64_t todo = next & faceUp_; todo; todo &= todo - 1) {
+            const int card = std::countr_zero(todo);
+            const int i = columnOf_[card];
+            if (!changed && !(columns >> i & 1)) continue;
             Column& c = col_[i];
-            if (c.size == 0) continue;
-            const int card = c.card[c.size - 1];
-            if (!(next >> card & 1)) continue;
+            if (c.card[c.size - 1] != card) continue;
             if (!Safe(card) && ((broughtDown_ >> card & 1) || !OnItsParent(c))) continue;
             --c.size;
             hash_ ^= FaceUpKey(c, c.size, card);
@@ -199,7 +209,6 @@ void Search::AutoPlay(unsigned columns, bool talon) {
             autos_.push_back({0, static_cast<uint8_t>(i), static_cast<uint8_t>(card), flipped, 0});
             next = (next & ~(uint64_t{1} << card)) | (NumberOf(card) < 13 ? uint64_t{1} << (card + 1) : 0);
             again = changed = true;
-            todo |= 0x7Fu << i & 0x7F; // the columns after this one, as in a full look
         }
         // Draw one without a pass limit reaches every talon card at no cost.
         for (int s = 0; s < 4 && talonAutoPlay_ && (talon || changed); ++s) {
