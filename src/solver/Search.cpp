@@ -60,6 +60,8 @@ int CountPlaces(uint32_t x) {
     return static_cast<int>(x * 0x01010101u >> 24);
 }
 
+constexpr uint64_t kKings = uint64_t{1} << 12 | uint64_t{1} << 25 | uint64_t{1} << 38 | uint64_t{1} << 51;
+
 // Short runs find most wins soonest, and many short runs find more of the
 // hard wins than a few long ones. A proof loses little to a restart: only the
 // current line leaves the table.
@@ -413,6 +415,7 @@ void Search::Generate(const Need& need) {
     std::fill(std::begin(topColumn), std::end(topColumn), int8_t{-1});
     int empty = -1;
     const uint64_t faceUp = faceUp_;
+    uint64_t onTops = 0; // the cards that could be put on a column top
     for (int i = 0; i < 7; ++i) {
         const Column& c = col_[i];
         if (c.size == 0) {
@@ -420,6 +423,7 @@ void Search::Generate(const Need& need) {
             continue;
         }
         topColumn[c.card[c.size - 1]] = static_cast<int8_t>(i);
+        onTops |= TheKeys().lieOn[c.card[c.size - 1]];
     }
     auto placeOf = [&](int card) {
         const Column& c = col_[columnOf_[card]];
@@ -550,7 +554,13 @@ void Search::Generate(const Need& need) {
         for (uint32_t b = visit & ~((1u << wasteEnd_) - 1); b; b &= b - 1) at(std::countr_zero(b), false);
         for (uint32_t b = top >= 0 ? visit & waste & ~(1u << top) : 0; b; b &= b - 1) at(std::countr_zero(b), true);
     } else {
-        for (int i = 0; i < placeCount_; ++i) fromTalon(places_[i]);
+        // Most talon cards have nowhere to go; skip those at once.
+        uint64_t movable = onTops | (kingTarget >= 0 ? kKings : 0);
+        if (anyTalon)
+            for (int s = 0; s < 4; ++s)
+                if (found_[s] < 13) movable |= uint64_t{1} << MakeCard(s, found_[s] + 1);
+        for (int i = 0; i < placeCount_; ++i)
+            if (movable >> talon_[places_[i].place] & 1) fromTalon(places_[i]);
     }
 
     // Runs between columns, by target: only two cards can start a run that fits.
