@@ -146,12 +146,15 @@ bool Search::TurnUp(Column& c) {
 
 void Search::TakeFromTalon(int place, int wasteEnd, bool recycle) {
     const Keys& keys = TheKeys();
-    if (keyHasBoundary_) hash_ ^= keys.wasteEnd[BoundaryKey()];
     present_ &= ~(1u << place);
     talonCards_ &= ~(uint64_t{1} << talon_[place]);
     hash_ ^= keys.talon[place];
     wasteEnd_ = static_cast<uint8_t>(wasteEnd);
-    if (keyHasBoundary_) hash_ ^= keys.wasteEnd[BoundaryKey()];
+    if (keyHasBoundary_) {
+        hash_ ^= keys.wasteEnd[boundary_];
+        boundary_ = static_cast<uint8_t>(BoundaryKey());
+        hash_ ^= keys.wasteEnd[boundary_];
+    }
     if (recycle) {
         if (keyHasRecycles_) hash_ ^= keys.recycles[recycles_] ^ keys.recycles[recycles_ + 1];
         ++recycles_;
@@ -236,7 +239,7 @@ void Search::AutoPlay(unsigned columns, bool talon) {
 }
 
 Search::Undo Search::Make(const Move& m) {
-    Undo u{m, 0, 0, wasteEnd_, recycles_, static_cast<uint32_t>(autos_.size()), hash_, broughtDown_, faceUp_};
+    Undo u{m, 0, 0, wasteEnd_, recycles_, boundary_, static_cast<uint32_t>(autos_.size()), hash_, broughtDown_, faceUp_};
     switch (m.kind) {
     case kColToFound: {
         Column& c = col_[m.a];
@@ -359,6 +362,7 @@ void Search::Unmake(const Undo& u) {
     }
     wasteEnd_ = u.wasteEnd;
     recycles_ = u.recycles;
+    boundary_ = u.boundary;
     hash_ = u.hash;
     broughtDown_ = u.broughtDown;
     faceUp_ = u.faceUp;
@@ -415,15 +419,23 @@ void Search::Generate(const Need& need) {
     std::fill(std::begin(topColumn), std::end(topColumn), int8_t{-1});
     int empty = -1;
     const uint64_t faceUp = faceUp_;
-    uint64_t onTops = 0; // the cards that could be put on a column top
+    uint64_t nextUp = 0; // each suit's next card
+    for (int s = 0; s < 4; ++s)
+        if (found_[s] < 13) nextUp |= uint64_t{1} << MakeCard(s, found_[s] + 1);
+    uint64_t onTops = 0;  // the cards that could be put on a column top
+    unsigned upColumns = 0, runTargets = 0; // tops that may go up; tops a face-up card may go onto
     for (int i = 0; i < 7; ++i) {
         const Column& c = col_[i];
         if (c.size == 0) {
             if (empty < 0) empty = i;
             continue;
         }
-        topColumn[c.card[c.size - 1]] = static_cast<int8_t>(i);
-        onTops |= TheKeys().lieOn[c.card[c.size - 1]];
+        const int top = c.card[c.size - 1];
+        topColumn[top] = static_cast<int8_t>(i);
+        const uint64_t on = TheKeys().lieOn[top];
+        onTops |= on;
+        if (nextUp >> top & 1) upColumns |= 1u << i;
+        if (on & faceUp) runTargets |= 1u << i;
     }
     auto placeOf = [&](int card) {
         const Column& c = col_[columnOf_[card]];
@@ -461,12 +473,10 @@ void Search::Generate(const Need& need) {
     const int kingTarget = !any && col_[need.column].size == 0 ? need.column : empty;
 
     // Column tops that may go up but are not sure to be safe there.
-    for (int i = 0; i < 7; ++i) {
+    for (unsigned cols = upColumns; cols; cols &= cols - 1) {
+        const int i = std::countr_zero(cols);
         if (!any && !(need.up && need.column == i)) continue;
         const Column& c = col_[i];
-        if (c.size == 0) continue;
-        const int card = c.card[c.size - 1];
-        if (found_[SuitOf(card)] != NumberOf(card) - 1) continue;
         const bool reveals = c.size - 1 == c.down && c.down > 0;
         add(kColToFound, i, 0, 0, 0, reveals ? 90 + c.down : 60);
     }
@@ -555,21 +565,17 @@ void Search::Generate(const Need& need) {
         for (uint32_t b = top >= 0 ? visit & waste & ~(1u << top) : 0; b; b &= b - 1) at(std::countr_zero(b), true);
     } else {
         // Most talon cards have nowhere to go; skip those at once.
-        uint64_t movable = onTops | (kingTarget >= 0 ? kKings : 0);
-        if (anyTalon)
-            for (int s = 0; s < 4; ++s)
-                if (found_[s] < 13) movable |= uint64_t{1} << MakeCard(s, found_[s] + 1);
+        const uint64_t movable = onTops | (kingTarget >= 0 ? kKings : 0) | (anyTalon ? nextUp : 0);
         for (int i = 0; i < placeCount_; ++i)
             if (movable >> talon_[places_[i].place] & 1) fromTalon(places_[i]);
     }
 
     // Runs between columns, by target: only two cards can start a run that fits.
-    for (int d = any ? 0 : need.column; d < (any ? 7 : need.column + 1); ++d) {
+    for (unsigned targets = any ? runTargets : runTargets & 1u << need.column; targets; targets &= targets - 1) {
+        const int d = std::countr_zero(targets);
         const Column& t = col_[d];
-        if (t.size == 0) continue;
         const int top = t.card[t.size - 1];
         const int n = NumberOf(top) - 1;
-        if (n < 1) continue;
         for (int suit = IsRed(top) ? 0 : 1; suit < 4; suit += 2) {
             const int base = MakeCard(suit, n);
             if (!(faceUp >> base & 1)) continue;

@@ -92,6 +92,7 @@ private:
         uint8_t flipped;
         uint8_t wasteEnd;
         uint8_t recycles;
+        uint8_t boundary;
         uint32_t autoStart;
         uint64_t hash;
         uint64_t broughtDown;
@@ -159,6 +160,7 @@ private:
     uint64_t talonCards_ = 0; // the cards at those places
     uint8_t wasteEnd_ = 0;  // places below this are the waste; one past its top
     uint8_t recycles_ = 0;
+    uint8_t boundary_ = 0;  // BoundaryKey() as it stands, when the key has it
     uint64_t hash_ = 0;
     // Cards brought down from a foundation on this line: they do not go back up
     // on their own, even where a card lying on its parent would.
