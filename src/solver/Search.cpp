@@ -15,6 +15,7 @@ struct Keys {
     uint64_t wasteEnd[25];
     uint64_t recycles[256];
     uint64_t lieOn[52];       // not a key: the cards that could be put on each card
+    uint64_t nextUp[4][14];   // not a key: the suit's next card for a foundation height (none at 13)
     uint64_t need[53][2][16]; // the needed column's top (52: empty), may go up, suits that may come down
     uint64_t onParents[52][26]; // a face-up card on a face-up one, by the card and its parent % 26 (either twin)
 };
@@ -41,6 +42,9 @@ const Keys& TheKeys() {
             if (n < 1) continue;
             for (int suit = IsRed(card) ? 0 : 1; suit < 4; suit += 2) k.lieOn[card] |= uint64_t{1} << MakeCard(suit, n);
         }
+        for (int suit = 0; suit < 4; ++suit)
+            for (int height = 0; height <= 13; ++height)
+                k.nextUp[suit][height] = height < 13 ? uint64_t{1} << MakeCard(suit, height + 1) : 0;
         for (auto& a : k.need)
             for (auto& b : a)
                 for (auto& c : b) c = next();
@@ -190,9 +194,8 @@ bool Search::OnItsParent(const Column& c) {
 
 void Search::AutoPlay(unsigned columns, bool talon) {
     // The cards that could go up next, one per suit: most calls end at this test.
-    uint64_t next = 0;
-    for (int s = 0; s < 4; ++s)
-        if (found_[s] < 13) next |= uint64_t{1} << MakeCard(s, found_[s] + 1);
+    const auto& nextUp = TheKeys().nextUp;
+    uint64_t next = nextUp[0][found_[0]] | nextUp[1][found_[1]] | nextUp[2][found_[2]] | nextUp[3][found_[3]];
     bool again = true;
     bool changed = false; // something went up in this call
     while (again) {
@@ -419,9 +422,8 @@ void Search::Generate(const Need& need) {
     std::fill(std::begin(topColumn), std::end(topColumn), int8_t{-1});
     int empty = -1;
     const uint64_t faceUp = faceUp_;
-    uint64_t nextUp = 0; // each suit's next card
-    for (int s = 0; s < 4; ++s)
-        if (found_[s] < 13) nextUp |= uint64_t{1} << MakeCard(s, found_[s] + 1);
+    const auto& nextOf = TheKeys().nextUp;
+    const uint64_t nextUp = nextOf[0][found_[0]] | nextOf[1][found_[1]] | nextOf[2][found_[2]] | nextOf[3][found_[3]];
     uint64_t onTops = 0;  // the cards that could be put on a column top
     unsigned upColumns = 0, runTargets = 0; // tops that may go up; tops a face-up card may go onto
     for (int i = 0; i < 7; ++i) {
@@ -462,13 +464,19 @@ void Search::Generate(const Need& need) {
     }
     const uint64_t reachable = talonAutoPlay_ ? talonCards_ : reachable_;
 
-    // A King that could move into an empty column right now.
-    bool kingReady = false;
-    for (int s = 0; s < 4 && !kingReady; ++s) {
-        const int king = MakeCard(s, 13);
-        kingReady = (reachable >> king & 1) || (found_[s] == 13 && !Safe(king)) ||
-                    ((faceUp >> king & 1) && col_[columnOf_[king]].down > 0);
-    }
+    // A King that could move into an empty column right now (asked for rarely).
+    int kingState = -1;
+    auto kingReady = [&] {
+        if (kingState < 0) {
+            kingState = 0;
+            for (int s = 0; s < 4 && !kingState; ++s) {
+                const int king = MakeCard(s, 13);
+                kingState = (reachable >> king & 1) || (found_[s] == 13 && !Safe(king)) ||
+                            ((faceUp >> king & 1) && col_[columnOf_[king]].down > 0);
+            }
+        }
+        return kingState != 0;
+    };
     // When the last move emptied a column, a King must go into that one.
     const int kingTarget = !any && col_[need.column].size == 0 ? need.column : empty;
 
@@ -566,8 +574,9 @@ void Search::Generate(const Need& need) {
     } else {
         // Most talon cards have nowhere to go; skip those at once.
         const uint64_t movable = onTops | (kingTarget >= 0 ? kKings : 0) | (anyTalon ? nextUp : 0);
-        for (int i = 0; i < placeCount_; ++i)
-            if (movable >> talon_[places_[i].place] & 1) fromTalon(places_[i]);
+        if (movable & reachable_)
+            for (int i = 0; i < placeCount_; ++i)
+                if (movable >> talon_[places_[i].place] & 1) fromTalon(places_[i]);
     }
 
     // Runs between columns, by target: only two cards can start a run that fits.
@@ -588,7 +597,7 @@ void Search::Generate(const Need& need) {
                 if (c.down > 0) {
                     score = 85 + c.down;
                 } else {
-                    if (!kingReady) continue; // an empty column would serve nobody yet
+                    if (!kingReady()) continue; // an empty column would serve nobody yet
                     score = 30;
                 }
             } else {
