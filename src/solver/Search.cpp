@@ -548,17 +548,17 @@ void Search::Generate(const Need& need) {
         for (int d : to)
             if (d >= 0 && (anyTalon || d == need.column)) add(kTalonToCol, tp.place, d, tp.wasteEnd, tp.recycle, 45);
     };
+    // With a move required, only cards that can go onto its column count.
+    const uint64_t onNeed = any ? ~uint64_t{0}
+                          : col_[need.column].size ? TheKeys().lieOn[col_[need.column].card[col_[need.column].size - 1]]
+                                                   : kKings;
     if (talonAutoPlay_) {
         // Only the talon cards that may go up or start a line have moves.
-        uint32_t visit = present_;
-        if (freeCardsWait) {
-            uint64_t wanted = hostsBy[0] | hostsBy[0] << 26 | hostsBy[1] << 13 | hostsBy[1] << 39;
-            if (anyTalon)
-                for (int s = 0; s < 4; ++s)
-                    if (found_[s] < 13) wanted |= uint64_t{1} << MakeCard(s, found_[s] + 1);
-            visit = 0;
-            for (uint64_t b = talonCards_ & wanted; b; b &= b - 1) visit |= 1u << talonPlace_[std::countr_zero(b)];
-        }
+        uint64_t wanted = onNeed;
+        if (freeCardsWait)
+            wanted &= hostsBy[0] | hostsBy[0] << 26 | hostsBy[1] << 13 | hostsBy[1] << 39 | (anyTalon ? nextUp : 0);
+        uint32_t visit = 0;
+        for (uint64_t b = talonCards_ & wanted; b; b &= b - 1) visit |= 1u << talonPlace_[std::countr_zero(b)];
         // In the order TalonPlaces gives: the waste top, the stock, then the
         // rest of the waste (after a recycle).
         const uint32_t waste = present_ & ((1u << wasteEnd_) - 1);
@@ -573,7 +573,7 @@ void Search::Generate(const Need& need) {
         for (uint32_t b = top >= 0 ? visit & waste & ~(1u << top) : 0; b; b &= b - 1) at(std::countr_zero(b), true);
     } else {
         // Most talon cards have nowhere to go; skip those at once.
-        const uint64_t movable = onTops | (kingTarget >= 0 ? kKings : 0) | (anyTalon ? nextUp : 0);
+        const uint64_t movable = (onTops | (kingTarget >= 0 ? kKings : 0) | (anyTalon ? nextUp : 0)) & onNeed;
         if (movable & reachable_)
             for (int i = 0; i < placeCount_; ++i)
                 if (movable >> talon_[places_[i].place] & 1) fromTalon(places_[i]);
