@@ -416,10 +416,8 @@ void Search::Generate(const Need& need) {
                           static_cast<uint8_t>(recycle), static_cast<int16_t>(score)});
     };
 
-    // Where things are: the column of each top card. A face-up card's place
-    // follows from its column's run, which goes down by one from its base.
-    int8_t topColumn[52];
-    std::fill(std::begin(topColumn), std::end(topColumn), int8_t{-1});
+    // Where things are: a face-up card's column is kept, and its place follows
+    // from its column's run, which goes down by one from its base.
     int empty = -1;
     const uint64_t faceUp = faceUp_;
     const auto& nextOf = TheKeys().nextUp;
@@ -432,8 +430,9 @@ void Search::Generate(const Need& need) {
             if (empty < 0) empty = i;
             continue;
         }
+        // With a move required only its column's top matters.
+        if (!any && i != need.column) continue;
         const int top = c.card[c.size - 1];
-        topColumn[top] = static_cast<int8_t>(i);
         const uint64_t on = TheKeys().lieOn[top];
         onTops |= on;
         if (nextUp >> top & 1) upColumns |= 1u << i;
@@ -444,11 +443,16 @@ void Search::Generate(const Need& need) {
         return c.down + NumberOf(c.card[c.down]) - NumberOf(card);
     };
     // The column a card may be put on (its top one higher, other colour), or -1.
+    auto topAt = [&](int card) {
+        if (!(faceUp >> card & 1)) return -1;
+        const Column& c = col_[columnOf_[card]];
+        return c.card[c.size - 1] == card ? static_cast<int>(columnOf_[card]) : -1;
+    };
     auto restingPlaces = [&](int card, int out[2]) {
         const int n = NumberOf(card) + 1;
         const int first = IsRed(card) ? 0 : 1;
-        out[0] = n <= 13 ? topColumn[MakeCard(first, n)] : -1;
-        out[1] = n <= 13 ? topColumn[MakeCard(first + 2, n)] : -1;
+        out[0] = n <= 13 ? topAt(MakeCard(first, n)) : -1;
+        out[1] = n <= 13 ? topAt(MakeCard(first + 2, n)) : -1;
     };
 
     // The talon changes only with talon moves, so the places are kept. Draw one
