@@ -36,6 +36,8 @@ constexpr int NumberOf(int card) { return kCardParts.number[card]; }
 constexpr bool IsRed(int card) { return (SuitOf(card) & 1) != 0; }
 // The other suit of the same colour: spades and clubs, hearts and diamonds.
 constexpr int SameColourSuit(int suit) { return suit ^ 2; }
+// The four Kings as a mask of card ids.
+constexpr uint64_t kKings = uint64_t{1} << 12 | uint64_t{1} << 25 | uint64_t{1} << 38 | uint64_t{1} << 51;
 
 const char* SuitName(int suit);
 // "12|Heart": the deal record's entry text.

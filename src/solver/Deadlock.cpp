@@ -39,8 +39,6 @@ uint64_t Attached(const TableColumn& c, int place, uint64_t stuck, const uint64_
     return cards;
 }
 
-constexpr uint64_t kKings = uint64_t{1} << 12 | uint64_t{1} << 25 | uint64_t{1} << 38 | uint64_t{1} << 51;
-
 // The other card of the same colour and number.
 int Twin(int card) { return card < 26 ? card + 26 : card - 26; }
 

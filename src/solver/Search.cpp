@@ -64,8 +64,6 @@ int CountPlaces(uint32_t x) {
     return static_cast<int>(x * 0x01010101u >> 24);
 }
 
-constexpr uint64_t kKings = uint64_t{1} << 12 | uint64_t{1} << 25 | uint64_t{1} << 38 | uint64_t{1} << 51;
-
 // Short runs find most wins soonest, and many short runs find more of the
 // hard wins than a few long ones. A proof loses little to a restart: only the
 // current line leaves the table.
@@ -192,10 +190,14 @@ bool Search::OnItsParent(const Column& c) {
     return NumberOf(under) == NumberOf(top) + 1 && IsRed(under) != IsRed(top);
 }
 
+uint64_t Search::NextUp() const {
+    const auto& next = TheKeys().nextUp;
+    return next[0][found_[0]] | next[1][found_[1]] | next[2][found_[2]] | next[3][found_[3]];
+}
+
 void Search::AutoPlay(unsigned columns, bool talon) {
     // The cards that could go up next, one per suit: most calls end at this test.
-    const auto& nextUp = TheKeys().nextUp;
-    uint64_t next = nextUp[0][found_[0]] | nextUp[1][found_[1]] | nextUp[2][found_[2]] | nextUp[3][found_[3]];
+    uint64_t next = NextUp();
     bool again = true;
     bool changed = false; // something went up in this call
     while (again) {
@@ -420,8 +422,7 @@ void Search::Generate(const Need& need) {
     // from its column's run, which goes down by one from its base.
     int empty = -1;
     const uint64_t faceUp = faceUp_;
-    const auto& nextOf = TheKeys().nextUp;
-    const uint64_t nextUp = nextOf[0][found_[0]] | nextOf[1][found_[1]] | nextOf[2][found_[2]] | nextOf[3][found_[3]];
+    const uint64_t nextUp = NextUp();
     uint64_t onTops = 0;  // the cards that could be put on a column top
     unsigned upColumns = 0, runTargets = 0; // tops that may go up; tops a face-up card may go onto
     for (int i = 0; i < 7; ++i) {
@@ -442,12 +443,13 @@ void Search::Generate(const Need& need) {
         const Column& c = col_[columnOf_[card]];
         return c.down + NumberOf(c.card[c.down]) - NumberOf(card);
     };
-    // The column a card may be put on (its top one higher, other colour), or -1.
+    // The column whose top the card is, or -1.
     auto topAt = [&](int card) {
         if (!(faceUp >> card & 1)) return -1;
         const Column& c = col_[columnOf_[card]];
         return c.card[c.size - 1] == card ? static_cast<int>(columnOf_[card]) : -1;
     };
+    // The columns a card may be put on (their top one higher, other colour), or -1.
     auto restingPlaces = [&](int card, int out[2]) {
         const int n = NumberOf(card) + 1;
         const int first = IsRed(card) ? 0 : 1;

@@ -123,6 +123,7 @@ private:
     };
 
     bool Safe(int card) const;
+    uint64_t NextUp() const; // each suit's next card for its foundation
     static uint64_t PairKey(int card, int below, bool up);
     static uint64_t FaceUpKey(const Column& c, int place, int card);
     int Below(const Column& c, int pos) const { return pos > 0 ? c.card[pos - 1] : kFloor; }
