@@ -4,20 +4,19 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace solver {
 namespace {
 constexpr size_t kFirstCapacity = size_t{1} << 13;
 constexpr size_t kHugePage = size_t{2} << 20;
-// Below this a table comes from the heap, which reuses memory across solves.
-constexpr size_t kMappedFrom = size_t{16} << 20;
+// From this size a table sits on 2 MB pages: the probes land anywhere, and
+// small pages would make nearly every probe a TLB miss as well as a cache miss
+// (and every first touch a page fault, which threads of one process take in
+// turns).
+constexpr size_t kMappedFrom = kHugePage;
 
-// Tables come zeroed from the system without touching every page. Large ones
-// sit on 2 MB pages: the probes land anywhere, and small pages would make
-// nearly every probe a TLB miss as well as a cache miss.
-uint64_t* AllocateSlots(size_t count) {
-    const size_t bytes = count * sizeof(uint64_t);
-    if (bytes < kMappedFrom) return static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t)));
+uint64_t* MapSlots(size_t bytes) {
     // Map a little more and trim it to a 2 MB boundary.
     void* raw = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
@@ -31,12 +30,64 @@ uint64_t* AllocateSlots(size_t count) {
     return static_cast<uint64_t*>(p);
 }
 
-void FreeSlots(uint64_t* slots, size_t count) {
-    if (!slots) return;
-    if (count * sizeof(uint64_t) < kMappedFrom)
+void ReleaseSlots(uint64_t* slots, size_t count) {
+    const size_t bytes = count * sizeof(uint64_t);
+    if (bytes < kMappedFrom)
         std::free(slots);
     else
-        munmap(slots, count * sizeof(uint64_t));
+        munmap(slots, bytes);
+}
+
+// Each thread keeps the tables it let go of, up to 32 MB (held until the
+// thread ends): many solves in a row on many threads would otherwise spend a
+// tenth of their time in the system, faulting fresh pages in and handing them
+// back (each handed back costs every core running the process an interrupt).
+constexpr size_t kKeptBytes = size_t{32} << 20;
+struct KeptTables {
+    static constexpr int kMax = 24;
+    uint64_t* slots[kMax];
+    size_t count[kMax];
+    int n = 0;
+    size_t bytes = 0;
+    ~KeptTables() {
+        for (int i = 0; i < n; ++i) ReleaseSlots(slots[i], count[i]);
+    }
+};
+thread_local KeptTables kept;
+
+// Zeroed: a kept table is cleared, a new one comes zeroed from the heap or
+// the system.
+uint64_t* AllocateSlots(size_t count) {
+    const size_t bytes = count * sizeof(uint64_t);
+    for (int i = 0; i < kept.n; ++i) {
+        if (kept.count[i] != count) continue;
+        uint64_t* slots = kept.slots[i];
+        kept.bytes -= bytes;
+        --kept.n;
+        kept.slots[i] = kept.slots[kept.n];
+        kept.count[i] = kept.count[kept.n];
+        std::memset(slots, 0, bytes);
+        return slots;
+    }
+    uint64_t* slots = bytes < kMappedFrom ? static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t))) : MapSlots(bytes);
+    // Fresh pages are first written here, one fault each: a page first read
+    // while probing would fault twice, the second time interrupting every core
+    // running the process.
+    if (slots)
+        for (size_t i = 0; i < count; i += 4096 / sizeof(uint64_t)) reinterpret_cast<volatile uint64_t*>(slots)[i] = 0;
+    return slots;
+}
+
+void FreeSlots(uint64_t* slots, size_t count) {
+    if (!slots) return;
+    const size_t bytes = count * sizeof(uint64_t);
+    if (kept.n < KeptTables::kMax && kept.bytes + bytes <= kKeptBytes) {
+        kept.slots[kept.n] = slots;
+        kept.count[kept.n++] = count;
+        kept.bytes += bytes;
+    } else {
+        ReleaseSlots(slots, count);
+    }
 }
 // Linear probing stays short up to about three quarters full.
 size_t GrowPoint(size_t capacity) { return capacity / 4 * 3; }
