@@ -69,10 +69,10 @@ int CountPlaces(uint32_t x) {
 // current line leaves the table.
 constexpr uint64_t kFirstAllowance = 250;
 constexpr double kAllowanceGrowth = 1.01;
-// Scores run from 5 to about 100: beyond the first run the order is shuffled
-// but keeps a clear lean towards the likelier moves (a wholly random order
-// finds the wins more slowly).
-constexpr int kRestartJitter = 100;
+// Scores run from 5 to about 100: beyond the first run the order is mostly
+// shuffled, with a lean towards the likelier moves (a wholly random order finds
+// the wins more slowly, and so does a stronger lean).
+constexpr int kRestartJitter = 200;
 // Positions searched below a position before it gets the order test (most
 // lines end sooner, and the test costs about as much as a few positions).
 constexpr uint64_t kTestOrderAfter = 64;

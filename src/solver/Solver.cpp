@@ -13,7 +13,7 @@ namespace {
 // enough that the clock is read rarely.
 constexpr uint64_t kSlice = 2048;
 // The draw-one helper gets this many positions for each of the main search,
-constexpr uint64_t kHelperShare = 2;
+constexpr uint64_t kHelperShare = 4;
 // and this many once it has searched this far without a win: draw one finds
 // nearly all of its wins sooner, so by then it is most likely on its way to
 // proving the deal lost, and usually far sooner than draw three.
