@@ -4,8 +4,10 @@
 //    seconds); the share decided within 1 s, 10 s and the cap, the verdict
 //    shares, median, 90th percentile and largest time per deal, and the
 //    largest memory any one deal's search used.
-//  - WinnablePerCoreSecond/draw:N: each deal with a 100 ms budget; winnable
-//    deals found per second of solver time on one core.
+//  - WinnablePerCoreSecond/draw:N/cores:C: each deal with a 100 ms budget;
+//    winnable deals found per second of solver time on one core, with one
+//    deal at a time (cores:1) and with a deal on every core at once (cores:0),
+//    where the cores share the caches and memory and each runs slower.
 //  - OneDeal: one easy deal, for the fixed cost of a solve.
 // CARDMERE_BENCH_DEALS changes the number of deals (for a quick look).
 #include <benchmark/benchmark.h>
@@ -33,10 +35,11 @@ double EnvNumber(const char* name, double fallback) {
 
 int DealCount() { return static_cast<int>(EnvNumber("CARDMERE_BENCH_DEALS", 1000)); }
 
-std::vector<solver::SolveResult> SolveAll(int draw, double seconds, int deals) {
+// threads 0: one per core.
+std::vector<solver::SolveResult> SolveAll(int draw, double seconds, int deals, int threads = 0) {
     std::vector<solver::SolveResult> results(deals);
     std::atomic<int> next{0};
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([&] {
@@ -102,9 +105,10 @@ void Decided(benchmark::State& state) {
 
 void WinnablePerCoreSecond(benchmark::State& state) {
     const int draw = static_cast<int>(state.range(0));
+    const int cores = static_cast<int>(state.range(1));
     const int deals = DealCount();
     std::vector<solver::SolveResult> results;
-    for (auto _ : state) results = SolveAll(draw, 0.1, deals);
+    for (auto _ : state) results = SolveAll(draw, 0.1, deals, cores);
     int won = 0;
     double coreSeconds = 0;
     for (const auto& r : results) {
@@ -114,8 +118,10 @@ void WinnablePerCoreSecond(benchmark::State& state) {
     state.counters["winnable"] = won;
     state.counters["core_seconds"] = coreSeconds;
     state.counters["winnable_per_core_s"] = won / coreSeconds;
-    std::fprintf(stderr, "draw %d, 100 ms budget: %d winnable of %d in %.1f core-seconds: %.0f winnable per core-second\n",
-                 draw, won, deals, coreSeconds, won / coreSeconds);
+    std::fprintf(stderr,
+                 "draw %d, 100 ms budget, %s: %d winnable of %d in %.1f core-seconds: %.0f winnable per core-second\n",
+                 draw, cores == 1 ? "one deal at a time" : "a deal on every core", won, deals, coreSeconds,
+                 won / coreSeconds);
 }
 
 void OneDeal(benchmark::State& state) {
@@ -126,7 +132,12 @@ void OneDeal(benchmark::State& state) {
 }
 
 BENCHMARK(Decided)->ArgName("draw")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(WinnablePerCoreSecond)->ArgName("draw")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(WinnablePerCoreSecond)
+    ->ArgNames({"draw", "cores"})
+    ->ArgsProduct({{1, 3}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(OneDeal)->ArgName("draw")->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
