@@ -73,9 +73,10 @@ constexpr double kAllowanceGrowth = 1.01;
 // shuffled, with a lean towards the likelier moves (a wholly random order finds
 // the wins more slowly, and so does a stronger lean).
 constexpr int kRestartJitter = 200;
-// Positions searched below a position before it gets the order test (most
-// lines end sooner, and the test costs about as much as a few positions).
-constexpr uint64_t kTestOrderAfter = 64;
+// Positions searched below a position before it gets the order test: most
+// lines end sooner, the test costs about as much as a few positions, and it
+// pays mostly where it cuts off a large part of the search.
+constexpr uint64_t kTestOrderAfter = 256;
 } // namespace
 
 Search::Search(const Deal& deal, const Settings& settings)
