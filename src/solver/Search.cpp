@@ -460,16 +460,21 @@ void Search::Generate(const Need& need) {
 
     // The talon changes only with talon moves, so the places are kept. Draw one
     // without a pass limit reaches every talon card, each found when wanted.
-    if (!talonAutoPlay_ &&
-        (present_ != cachePresent_ || wasteEnd_ != cacheWasteEnd_ || recycles_ != cacheRecycles_)) {
-        cachePresent_ = present_;
-        cacheWasteEnd_ = wasteEnd_;
-        cacheRecycles_ = recycles_;
-        placeCount_ = TalonPlaces(places_);
-        reachable_ = 0;
-        for (int i = 0; i < placeCount_; ++i) reachable_ |= uint64_t{1} << talon_[places_[i].place];
+    const TalonEntry* talon = nullptr;
+    if (!talonAutoPlay_) {
+        const uint64_t mix = (present_ | uint64_t{wasteEnd_} << 24 | uint64_t{recycles_} << 32) * 0x9E3779B97F4A7C15ull;
+        TalonEntry& e = talonEntries_[mix >> (64 - kTalonEntryBits)];
+        if (e.present != present_ || e.wasteEnd != wasteEnd_ || e.recycles != recycles_) {
+            e.present = present_;
+            e.wasteEnd = wasteEnd_;
+            e.recycles = recycles_;
+            e.count = static_cast<uint8_t>(TalonPlaces(e.places));
+            e.reachable = 0;
+            for (int i = 0; i < e.count; ++i) e.reachable |= uint64_t{1} << talon_[e.places[i].place];
+        }
+        talon = &e;
     }
-    const uint64_t reachable = talonAutoPlay_ ? talonCards_ : reachable_;
+    const uint64_t reachable = talon ? talon->reachable : talonCards_;
 
     // A King that could move into an empty column right now (asked for rarely).
     int kingState = -1;
@@ -581,9 +586,9 @@ void Search::Generate(const Need& need) {
     } else {
         // Most talon cards have nowhere to go; skip those at once.
         const uint64_t movable = (onTops | (kingTarget >= 0 ? kKings : 0) | (anyTalon ? nextUp : 0)) & onNeed;
-        if (movable & reachable_)
-            for (int i = 0; i < placeCount_; ++i)
-                if (movable >> talon_[places_[i].place] & 1) fromTalon(places_[i]);
+        if (movable & talon->reachable)
+            for (int i = 0; i < talon->count; ++i)
+                if (movable >> talon_[talon->places[i].place] & 1) fromTalon(talon->places[i]);
     }
 
     // Runs between columns, by target: only two cards can start a run that fits.

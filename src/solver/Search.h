@@ -170,12 +170,16 @@ private:
     uint64_t faceUp_ = 0;    // the face-up column cards
     uint8_t columnOf_[52];   // the column of each column card (face up: kept current)
 
-    // Talon places of the last position asked, kept while the talon stays.
-    uint32_t cachePresent_ = UINT32_MAX;
-    uint8_t cacheWasteEnd_ = 0, cacheRecycles_ = 0;
-    int placeCount_ = 0;
-    TalonPlace places_[48];
-    uint64_t reachable_ = 0;  // cards at those places
+    // Talon places of the talons met lately: the search comes back to the
+    // same ones again and again.
+    struct TalonEntry {
+        uint32_t present = UINT32_MAX; // none such yet
+        uint8_t wasteEnd = 0, recycles = 0, count = 0;
+        uint64_t reachable = 0; // cards at those places
+        TalonPlace places[48];
+    };
+    static constexpr int kTalonEntryBits = 6;
+    TalonEntry talonEntries_[1 << kTalonEntryBits];
 
     std::vector<Move> moves_;
     std::vector<Frame> frames_;
