@@ -51,6 +51,9 @@ struct KeptTables {
     size_t bytes = 0;
     ~KeptTables() {
         for (int i = 0; i < n; ++i) ReleaseSlots(slots[i], count[i]);
+        // A table let go of later still (by an object outliving the thread's
+        // own) is released at once.
+        n = kMax;
     }
 };
 thread_local KeptTables kept;

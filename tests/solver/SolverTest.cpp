@@ -9,6 +9,7 @@
 #include "solver/Card.h"
 #include "solver/Deadlock.h"
 #include "solver/Solver.h"
+#include "solver/VisitedSet.h"
 
 namespace {
 
@@ -392,6 +393,23 @@ TEST(Solver, ThreadsGiveTheSameAnswers) {
         EXPECT_EQ(alone[i].nodes, together[i].nodes) << i;
         EXPECT_EQ(alone[i].moves, together[i].moves) << i;
     }
+}
+
+// Tables are kept for reuse once let go of; a reused one must start empty, at
+// every size it grows through (small ones from the heap, large ones mapped).
+TEST(VisitedSet, ATableLetGoOfComesBackEmpty) {
+    auto key = [](uint64_t i) { return (i + 1) * 0x9E3779B97F4A7C15ull; };
+    constexpr uint64_t kKeys = 400000; // grows past 2 MB
+    {
+        solver::VisitedSet first(size_t{64} << 20);
+        for (uint64_t i = 0; i < kKeys; ++i) ASSERT_EQ(first.Add(key(i)), solver::VisitedSet::Insert::Added);
+    }
+    solver::VisitedSet second(size_t{64} << 20);
+    for (uint64_t i = 0; i < kKeys; ++i) {
+        ASSERT_FALSE(second.Contains(key(i))) << i;
+        ASSERT_EQ(second.Add(key(i)), solver::VisitedSet::Insert::Added) << i;
+    }
+    EXPECT_EQ(second.Count(), kKeys);
 }
 
 } // namespace
