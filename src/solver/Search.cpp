@@ -301,10 +301,14 @@ Search::Undo Search::Make(const Move& m) {
     visited_.Prefetch(hash_);
     // Play stopped at the position before, so only what this move changed can
     // start it again: the columns it touched, or everything when a card went up.
+    // A card put on a column from the talon can go up only if it is its suit's
+    // next; one brought down from a foundation stays, and nothing else moved.
     switch (m.kind) {
     case kColToCol: AutoPlay(1u << m.a | 1u << m.b, false); break;
     case kTalonToCol:
-    case kFoundToCol: AutoPlay(1u << m.b, false); break;
+        if (found_[SuitOf(u.card)] == NumberOf(u.card) - 1) AutoPlay(1u << m.b, false);
+        break;
+    case kFoundToCol: break;
     default: AutoPlay(); break;
     }
     return u;
