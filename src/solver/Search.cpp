@@ -72,7 +72,7 @@ constexpr double kAllowanceGrowth = 1.01;
 // Scores run from 5 to about 100: beyond the first run the order is mostly
 // shuffled, with a lean towards the likelier moves (a wholly random order finds
 // the wins more slowly, and so does a stronger lean).
-constexpr int kRestartJitter = 200;
+constexpr uint64_t kRestartJitter = 200;
 // Positions searched below a position before it gets the order test: most
 // lines end sooner, the test costs about as much as a few positions, and it
 // pays mostly where it cuts off a large part of the search.
@@ -413,11 +413,12 @@ void Search::Generate(const Need& need) {
     const size_t begin = moves_.size();
     const bool any = need.column < 0;
     auto add = [this](Kind kind, int a, int b, int n, int recycle, int score) {
-        if (jitter_) {
+        if (shuffled_) {
             rng_ ^= rng_ << 13;
             rng_ ^= rng_ >> 7;
             rng_ ^= rng_ << 17;
-            score += static_cast<int>(rng_ % static_cast<uint64_t>(jitter_));
+            // By a constant, so that no division is needed.
+            score += static_cast<int>(rng_ % kRestartJitter);
         }
         moves_.push_back({kind, static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(n),
                           static_cast<uint8_t>(recycle), static_cast<int16_t>(score)});
@@ -764,7 +765,7 @@ void Search::Restart() {
     }
     allowance_ *= kAllowanceGrowth;
     restartAt_ = nodes_ + static_cast<uint64_t>(allowance_);
-    jitter_ = kRestartJitter;
+    shuffled_ = true;
     moves_.clear();
     Generate(Need{});
     frames_.back() = {0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_, nodes_, true};

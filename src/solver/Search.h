@@ -191,11 +191,11 @@ private:
     uint64_t nodes_ = 0;
 
     // Restarts: after `restartAt_` nodes, with a growing allowance; later runs
-    // add a random amount up to `jitter_` to every move's score.
+    // (`shuffled_`) add a random amount to every move's score.
     uint64_t restartAt_ = 0;
     double allowance_ = 0;
     uint64_t rng_ = 0x2545F4914F6CDD1Dull;
-    int jitter_ = 0;
+    bool shuffled_ = false;
 };
 
 } // namespace solver
