@@ -45,4 +45,30 @@ private:
     bool full_ = false;
 };
 
+inline VisitedSet::Insert VisitedSet::Add(uint64_t key) {
+    if (key == 0) key = 1; // 0 marks a free slot
+    if (count_ >= growAt_ && !Grow()) return Insert::Full;
+    size_t i = Slot(key);
+    while (true) {
+        const uint64_t k = slots_[i];
+        if (k == key) return Insert::Present;
+        if (k == 0) break;
+        if (++i == capacity_) i = 0;
+    }
+    slots_[i] = key;
+    ++count_;
+    return Insert::Added;
+}
+
+inline bool VisitedSet::Contains(uint64_t key) const {
+    if (key == 0) key = 1;
+    if (capacity_ == 0) return false;
+    for (size_t i = Slot(key);; ) {
+        const uint64_t k = slots_[i];
+        if (k == key) return true;
+        if (k == 0) return false;
+        if (++i == capacity_) i = 0;
+    }
+}
+
 } // namespace solver
