@@ -7,7 +7,7 @@
 //  - WinnablePerCoreSecond/draw:N/cores:C: each deal with a 100 ms budget;
 //    winnable deals found per second of solver time on one core, with one
 //    deal at a time (cores:1) and with a deal on every core at once (cores:0),
-//    where the cores share the caches and memory and each runs slower.
+//    where each core runs slower.
 //  - OneDeal: one easy deal, for the fixed cost of a solve.
 // CARDMERE_BENCH_DEALS changes the number of deals (for a quick look).
 #include <benchmark/benchmark.h>
