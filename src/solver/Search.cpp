@@ -409,20 +409,127 @@ int Search::TalonPlaces(TalonPlace* out) const {
     return n;
 }
 
-void Search::Generate(const Need& need) {
-    const size_t begin = moves_.size();
-    const bool any = need.column < 0;
-    auto add = [this](Kind kind, int a, int b, int n, int recycle, int score) {
-        if (shuffled_) {
-            rng_ ^= rng_ << 13;
-            rng_ ^= rng_ >> 7;
-            rng_ ^= rng_ << 17;
-            // By a constant, so that no division is needed.
-            score += static_cast<int>(rng_ % kRestartJitter);
-        }
-        moves_.push_back({kind, static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(n),
-                          static_cast<uint8_t>(recycle), static_cast<int16_t>(score)});
+[[gnu::always_inline]] inline void Search::AddMove(Kind kind, int a, int b, int n, int recycle, int score) {
+    if (shuffled_) {
+        rng_ ^= rng_ << 13;
+        rng_ ^= rng_ >> 7;
+        rng_ ^= rng_ << 17;
+        // By a constant, so that no division is needed.
+        score += static_cast<int>(rng_ % kRestartJitter);
+    }
+    moves_.push_back({kind, static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(n),
+                      static_cast<uint8_t>(recycle), static_cast<int16_t>(score)});
+}
+
+// The column whose top the card is, or -1.
+[[gnu::always_inline]] inline int Search::TopAt(int card) const {
+    if (!(faceUp_ >> card & 1)) return -1;
+    const Column& c = col_[columnOf_[card]];
+    return c.card[c.size - 1] == card ? static_cast<int>(columnOf_[card]) : -1;
+}
+
+// The columns a card may be put on (their top one higher, other colour), or -1.
+[[gnu::always_inline]] inline void Search::RestingPlaces(int card, int out[2]) const {
+    const int n = NumberOf(card) + 1;
+    const int first = IsRed(card) ? 0 : 1;
+    out[0] = n <= 13 ? TopAt(MakeCard(first, n)) : -1;
+    out[1] = n <= 13 ? TopAt(MakeCard(first + 2, n)) : -1;
+}
+
+// The talon changes only with talon moves, so the places are kept.
+[[gnu::always_inline]] inline const Search::TalonEntry& Search::Talon() {
+    const uint64_t mix = (present_ | uint64_t{wasteEnd_} << 24 | uint64_t{recycles_} << 32) * 0x9E3779B97F4A7C15ull;
+    TalonEntry& e = talonEntries_[mix >> (64 - kTalonEntryBits)];
+    if (e.present != present_ || e.wasteEnd != wasteEnd_ || e.recycles != recycles_) {
+        e.present = present_;
+        e.wasteEnd = wasteEnd_;
+        e.recycles = recycles_;
+        e.count = static_cast<uint8_t>(TalonPlaces(e.places));
+        e.reachable = 0;
+        for (int i = 0; i < e.count; ++i) e.reachable |= uint64_t{1} << talon_[e.places[i].place];
+    }
+    return e;
+}
+
+// A King that could move into an empty column right now.
+bool Search::KingReady(uint64_t reachable) const {
+    for (int s = 0; s < 4; ++s) {
+        const int king = MakeCard(s, 13);
+        if ((reachable >> king & 1) || (found_[s] == 13 && !Safe(king)) ||
+            ((faceUp_ >> king & 1) && col_[columnOf_[king]].down > 0))
+            return true;
+    }
+    return false;
+}
+
+// Cards on the foundations are free: each can come down onto a parent
+// whenever wanted, and with draw one and no pass limit so can talon cards.
+// Moved lines keep a free card out until the move right before its use, and
+// its use is another free card only when that one is used in turn, so a free
+// card goes onto a column only to start a line of free cards, each on the one
+// before, that ends in a face-up column card or (when talon moves are not
+// free) a talon card within reach. Nothing turns up or leaves the talon
+// along such a line, so the card at its end is there already.
+//
+// Which cards of each colour (0 black, 1 red) start such a line, as a mask of
+// numbers (bit n - 1): a card does when one of the other colour, one lower,
+// ends a line or is free and starts one itself. Lines grow by one card a
+// round, so the rounds stop when nothing changes.
+void Search::LineStarts(uint64_t reachable, uint64_t hostsBy[2]) const {
+    uint64_t freeCards = talonAutoPlay_ ? talonCards_ : 0;
+    for (int s = 0; s < 4; ++s) freeCards |= ((uint64_t{1} << found_[s]) - 1) << (13 * s);
+    const uint64_t lineEnds = faceUp_ | (talonAutoPlay_ ? 0 : reachable);
+    auto numbers = [](uint64_t cards, int red) {
+        return (red ? cards >> 13 | cards >> 39 : cards | cards >> 26) & 0x1FFF;
     };
+    const uint64_t ends[2] = {numbers(lineEnds, 0), numbers(lineEnds, 1)};
+    const uint64_t loose[2] = {numbers(freeCards, 0), numbers(freeCards, 1)};
+    hostsBy[0] = hostsBy[1] = 0;
+    for (bool more = true; more;) {
+        const uint64_t black = (ends[1] | (loose[1] & hostsBy[1])) << 1 & 0x1FFE;
+        const uint64_t red = (ends[0] | (loose[0] & hostsBy[0])) << 1 & 0x1FFE;
+        more = black != hostsBy[0] || red != hostsBy[1];
+        hostsBy[0] = black;
+        hostsBy[1] = red;
+    }
+}
+
+// Draw one without a pass limit: the talon places of these cards in the order
+// TalonPlaces would give them: the waste top, the stock, then the rest of the
+// waste (after a recycle).
+template <class F>
+void Search::ForDrawOnePlaces(uint64_t cards, F&& visit) const {
+    uint32_t places = 0;
+    for (uint64_t b = cards; b; b &= b - 1) places |= 1u << talonPlace_[std::countr_zero(b)];
+    const uint32_t waste = present_ & ((1u << wasteEnd_) - 1);
+    const int top = waste ? 31 - std::countl_zero(waste) : -1;
+    auto at = [&](int place, bool recycle) {
+        const uint32_t before = present_ & ((1u << place) - 1);
+        visit(TalonPlace{static_cast<uint8_t>(place), static_cast<uint8_t>(before ? 32 - std::countl_zero(before) : 0),
+                         static_cast<uint8_t>(recycle)});
+    };
+    if (top >= 0 && (places >> top & 1)) at(top, false);
+    for (uint32_t b = places & ~((1u << wasteEnd_) - 1); b; b &= b - 1) at(std::countr_zero(b), false);
+    for (uint32_t b = top >= 0 ? places & waste & ~(1u << top) : 0; b; b &= b - 1) at(std::countr_zero(b), true);
+}
+
+// Best first; the lists are short, so insertion keeps it cheap and stable.
+void Search::SortMoves(size_t begin) {
+    Move* first = moves_.data() + begin;
+    Move* last = moves_.data() + moves_.size();
+    for (Move* i = first + 1; i < last; ++i) {
+        const Move m = *i;
+        Move* j = i;
+        while (j > first && (j - 1)->score < m.score) {
+            *j = *(j - 1);
+            --j;
+        }
+        *j = m;
+    }
+}
+
+void Search::Generate() {
+    const size_t begin = moves_.size();
 
     // Where things are: a face-up card's column is kept, and its place follows
     // from its column's run, which goes down by one from its base.
@@ -437,8 +544,6 @@ void Search::Generate(const Need& need) {
             if (empty < 0) empty = i;
             continue;
         }
-        // With a move required only its column's top matters.
-        if (!any && i != need.column) continue;
         const int top = c.card[c.size - 1];
         const uint64_t on = TheKeys().lieOn[top];
         onTops |= on;
@@ -449,61 +554,24 @@ void Search::Generate(const Need& need) {
         const Column& c = col_[columnOf_[card]];
         return c.down + NumberOf(c.card[c.down]) - NumberOf(card);
     };
-    // The column whose top the card is, or -1.
-    auto topAt = [&](int card) {
-        if (!(faceUp >> card & 1)) return -1;
-        const Column& c = col_[columnOf_[card]];
-        return c.card[c.size - 1] == card ? static_cast<int>(columnOf_[card]) : -1;
-    };
-    // The columns a card may be put on (their top one higher, other colour), or -1.
-    auto restingPlaces = [&](int card, int out[2]) {
-        const int n = NumberOf(card) + 1;
-        const int first = IsRed(card) ? 0 : 1;
-        out[0] = n <= 13 ? topAt(MakeCard(first, n)) : -1;
-        out[1] = n <= 13 ? topAt(MakeCard(first + 2, n)) : -1;
-    };
 
-    // The talon changes only with talon moves, so the places are kept. Draw one
-    // without a pass limit reaches every talon card, each found when wanted.
-    const TalonEntry* talon = nullptr;
-    if (!talonAutoPlay_) {
-        const uint64_t mix = (present_ | uint64_t{wasteEnd_} << 24 | uint64_t{recycles_} << 32) * 0x9E3779B97F4A7C15ull;
-        TalonEntry& e = talonEntries_[mix >> (64 - kTalonEntryBits)];
-        if (e.present != present_ || e.wasteEnd != wasteEnd_ || e.recycles != recycles_) {
-            e.present = present_;
-            e.wasteEnd = wasteEnd_;
-            e.recycles = recycles_;
-            e.count = static_cast<uint8_t>(TalonPlaces(e.places));
-            e.reachable = 0;
-            for (int i = 0; i < e.count; ++i) e.reachable |= uint64_t{1} << talon_[e.places[i].place];
-        }
-        talon = &e;
-    }
+    // Draw one without a pass limit reaches every talon card, each found when wanted.
+    const TalonEntry* talon = talonAutoPlay_ ? nullptr : &Talon();
     const uint64_t reachable = talon ? talon->reachable : talonCards_;
 
     // A King that could move into an empty column right now (asked for rarely).
     int kingState = -1;
     auto kingReady = [&] {
-        if (kingState < 0) {
-            kingState = 0;
-            for (int s = 0; s < 4 && !kingState; ++s) {
-                const int king = MakeCard(s, 13);
-                kingState = (reachable >> king & 1) || (found_[s] == 13 && !Safe(king)) ||
-                            ((faceUp >> king & 1) && col_[columnOf_[king]].down > 0);
-            }
-        }
+        if (kingState < 0) kingState = KingReady(reachable);
         return kingState != 0;
     };
-    // When the last move emptied a column, a King must go into that one.
-    const int kingTarget = !any && col_[need.column].size == 0 ? need.column : empty;
 
     // Column tops that may go up but are not sure to be safe there.
     for (unsigned cols = upColumns; cols; cols &= cols - 1) {
         const int i = std::countr_zero(cols);
-        if (!any && !(need.up && need.column == i)) continue;
         const Column& c = col_[i];
         const bool reveals = c.size - 1 == c.down && c.down > 0;
-        add(kColToFound, i, 0, 0, 0, reveals ? 90 + c.down : 60);
+        AddMove(kColToFound, i, 0, 0, 0, reveals ? 90 + c.down : 60);
     }
 
     // Cards in play that could be put on another: face up on a column, in the
@@ -516,88 +584,43 @@ void Search::Generate(const Need& need) {
         for (int s = 0; s < 4; ++s)
             if (found_[s] > 0 && !Safe(MakeCard(s, found_[s]))) inPlay |= uint64_t{1} << MakeCard(s, found_[s]);
     }
-    // Cards on the foundations are free: each can come down onto a parent
-    // whenever wanted, and with draw one and no pass limit so can talon cards.
-    // Moved lines keep a free card out until the move right before its use, and
-    // its use is another free card only when that one is used in turn, so a free
-    // card goes onto a column only to start a line of free cards, each on the one
-    // before, that ends in a face-up column card or (when talon moves are not
-    // free) a talon card within reach. Nothing turns up or leaves the talon
-    // along such a line, so the card at its end is there already.
     const bool freeCardsWait = settings_.chainMoves;
-    uint64_t freeCards = talonAutoPlay_ ? talonCards_ : 0;
-    for (int s = 0; s < 4; ++s) freeCards |= ((uint64_t{1} << found_[s]) - 1) << (13 * s);
-    const uint64_t lineEnds = faceUp | (talonAutoPlay_ ? 0 : reachable);
-    // Which cards of each colour (0 black, 1 red) start such a line, as a mask
-    // of numbers (bit n - 1): a card does when one of the other colour, one
-    // lower, ends a line or is free and starts one itself. Lines grow by one
-    // card a round, so the rounds stop when nothing changes.
-    auto numbers = [](uint64_t cards, int red) {
-        return (red ? cards >> 13 | cards >> 39 : cards | cards >> 26) & 0x1FFF;
-    };
-    const uint64_t ends[2] = {numbers(lineEnds, 0), numbers(lineEnds, 1)};
-    const uint64_t loose[2] = {numbers(freeCards, 0), numbers(freeCards, 1)};
-    uint64_t hostsBy[2] = {0, 0};
-    for (bool more = true; more;) {
-        const uint64_t black = (ends[1] | (loose[1] & hostsBy[1])) << 1 & 0x1FFE;
-        const uint64_t red = (ends[0] | (loose[0] & hostsBy[0])) << 1 & 0x1FFE;
-        more = black != hostsBy[0] || red != hostsBy[1];
-        hostsBy[0] = black;
-        hostsBy[1] = red;
-    }
+    uint64_t hostsBy[2];
+    LineStarts(reachable, hostsBy);
     auto hosts = [&](int card) { return (hostsBy[IsRed(card)] >> (NumberOf(card) - 1) & 1) != 0; };
 
     // From the talon.
-    const bool anyTalon = any;
     auto fromTalon = [&](const TalonPlace& tp) {
         const int card = talon_[tp.place];
         const int number = NumberOf(card);
-        if (anyTalon && found_[SuitOf(card)] == number - 1) add(kTalonToFound, tp.place, 0, tp.wasteEnd, tp.recycle, 55);
+        if (found_[SuitOf(card)] == number - 1) AddMove(kTalonToFound, tp.place, 0, tp.wasteEnd, tp.recycle, 55);
         if (number == 1) return;
         if (talonAutoPlay_ && !(freeCardsWait ? hosts(card) : (inPlay & TheKeys().lieOn[card]) != 0)) return;
         if (number == 13) {
-            if (kingTarget >= 0 && (anyTalon || kingTarget == need.column))
-                add(kTalonToCol, tp.place, kingTarget, tp.wasteEnd, tp.recycle, 40);
+            if (empty >= 0) AddMove(kTalonToCol, tp.place, empty, tp.wasteEnd, tp.recycle, 40);
             return;
         }
         int to[2];
-        restingPlaces(card, to);
+        RestingPlaces(card, to);
         for (int d : to)
-            if (d >= 0 && (anyTalon || d == need.column)) add(kTalonToCol, tp.place, d, tp.wasteEnd, tp.recycle, 45);
+            if (d >= 0) AddMove(kTalonToCol, tp.place, d, tp.wasteEnd, tp.recycle, 45);
     };
-    // With a move required, only cards that can go onto its column count.
-    const uint64_t onNeed = any ? ~uint64_t{0}
-                          : col_[need.column].size ? TheKeys().lieOn[col_[need.column].card[col_[need.column].size - 1]]
-                                                   : kKings;
     if (talonAutoPlay_) {
         // Only the talon cards that may go up or start a line have moves.
-        uint64_t wanted = onNeed;
+        uint64_t wanted = ~uint64_t{0};
         if (freeCardsWait)
-            wanted &= hostsBy[0] | hostsBy[0] << 26 | hostsBy[1] << 13 | hostsBy[1] << 39 | (anyTalon ? nextUp : 0);
-        uint32_t visit = 0;
-        for (uint64_t b = talonCards_ & wanted; b; b &= b - 1) visit |= 1u << talonPlace_[std::countr_zero(b)];
-        // In the order TalonPlaces gives: the waste top, the stock, then the
-        // rest of the waste (after a recycle).
-        const uint32_t waste = present_ & ((1u << wasteEnd_) - 1);
-        const int top = waste ? 31 - std::countl_zero(waste) : -1;
-        auto at = [&](int place, bool recycle) {
-            const uint32_t before = present_ & ((1u << place) - 1);
-            fromTalon({static_cast<uint8_t>(place), static_cast<uint8_t>(before ? 32 - std::countl_zero(before) : 0),
-                       static_cast<uint8_t>(recycle)});
-        };
-        if (top >= 0 && (visit >> top & 1)) at(top, false);
-        for (uint32_t b = visit & ~((1u << wasteEnd_) - 1); b; b &= b - 1) at(std::countr_zero(b), false);
-        for (uint32_t b = top >= 0 ? visit & waste & ~(1u << top) : 0; b; b &= b - 1) at(std::countr_zero(b), true);
+            wanted = hostsBy[0] | hostsBy[0] << 26 | hostsBy[1] << 13 | hostsBy[1] << 39 | nextUp;
+        ForDrawOnePlaces(talonCards_ & wanted, fromTalon);
     } else {
         // Most talon cards have nowhere to go; skip those at once.
-        const uint64_t movable = (onTops | (kingTarget >= 0 ? kKings : 0) | (anyTalon ? nextUp : 0)) & onNeed;
+        const uint64_t movable = onTops | (empty >= 0 ? kKings : 0) | nextUp;
         if (movable & talon->reachable)
             for (int i = 0; i < talon->count; ++i)
                 if (movable >> talon_[talon->places[i].place] & 1) fromTalon(talon->places[i]);
     }
 
     // Runs between columns, by target: only two cards can start a run that fits.
-    for (unsigned targets = any ? runTargets : runTargets & 1u << need.column; targets; targets &= targets - 1) {
+    for (unsigned targets = runTargets; targets; targets &= targets - 1) {
         const int d = std::countr_zero(targets);
         const Column& t = col_[d];
         const int top = t.card[t.size - 1];
@@ -627,15 +650,15 @@ void Search::Generate(const Need& need) {
                 score = 50;
                 partial = 1;
             }
-            add(kColToCol, s, d, c.size - p, partial, score);
+            AddMove(kColToCol, s, d, c.size - p, partial, score);
         }
     }
     // Kings (with their runs) out of a column with face-down cards, onto an empty one.
-    if (kingTarget >= 0 && (any || kingTarget == need.column)) {
+    if (empty >= 0) {
         for (int s = 0; s < 7; ++s) {
             const Column& c = col_[s];
             if (c.down > 0 && c.size > c.down && NumberOf(c.card[c.down]) == 13)
-                add(kColToCol, s, kingTarget, c.size - c.down, 0, 80 + c.down);
+                AddMove(kColToCol, s, empty, c.size - c.down, 0, 80 + c.down);
         }
     }
 
@@ -643,7 +666,6 @@ void Search::Generate(const Need& need) {
     for (int s = 0; s < 4; ++s) {
         const int number = found_[s];
         if (number < 3) continue;
-        const bool suitOk = any || (need.suits >> s & 1);
         const int card = MakeCard(s, number);
         if (Safe(card)) continue;
         // It comes down to be used, or to let a card under it come down for a use.
@@ -651,27 +673,124 @@ void Search::Generate(const Need& need) {
             if (!(hostsBy[s & 1] & ((uint64_t{1} << number) - 1))) continue;
         }
         if (number == 13) {
-            if (kingTarget >= 0 && (suitOk || kingTarget == need.column)) add(kFoundToCol, s, kingTarget, 0, 0, 5);
+            if (empty >= 0) AddMove(kFoundToCol, s, empty, 0, 0, 5);
             continue;
         }
         int to[2];
-        restingPlaces(card, to);
+        RestingPlaces(card, to);
         for (int d : to)
-            if (d >= 0 && (suitOk || d == need.column)) add(kFoundToCol, s, d, 0, 0, 10);
+            if (d >= 0) AddMove(kFoundToCol, s, d, 0, 0, 10);
+    }
+    SortMoves(begin);
+}
+
+// The moves a requirement allows, found from the needed column alone (most
+// positions have one): the moves, in the order, that the whole pass would
+// give with the same requirement.
+void Search::GenerateFor(const Need& need) {
+    const size_t begin = moves_.size();
+    const int nc = need.column;
+    const Column& t = col_[nc];
+    const int top = t.size ? t.card[t.size - 1] : -1; // -1: empty, for a King
+    // Only the cards that lie on its top (or Kings) may go onto it.
+    const uint64_t onNeed = top >= 0 ? TheKeys().lieOn[top] : kKings;
+    // Each looked up only when wanted.
+    auto reachable = [&] { return talonAutoPlay_ ? talonCards_ : Talon().reachable; };
+    uint64_t hostsBy[2] = {0, 0};
+    bool hostsKnown = false;
+    auto lineStarts = [&] {
+        if (!hostsKnown) LineStarts(reachable(), hostsBy);
+        hostsKnown = true;
+    };
+
+    // Its top going up.
+    if (top >= 0 && need.up && (NextUp() >> top & 1)) {
+        const bool reveals = t.size - 1 == t.down && t.down > 0;
+        AddMove(kColToFound, nc, 0, 0, 0, reveals ? 90 + t.down : 60);
     }
 
-    // Best first; the lists are short, so insertion keeps it cheap and stable.
-    Move* first = moves_.data() + begin;
-    Move* last = moves_.data() + moves_.size();
-    for (Move* i = first + 1; i < last; ++i) {
-        const Move m = *i;
-        Move* j = i;
-        while (j > first && (j - 1)->score < m.score) {
-            *j = *(j - 1);
-            --j;
+    // From the talon onto it.
+    if (talonCards_ & onNeed) {
+        auto fromTalon = [&](const TalonPlace& tp) {
+            const int card = talon_[tp.place];
+            if (NumberOf(card) == 1) return;
+            if (talonAutoPlay_ && !(hostsBy[IsRed(card)] >> (NumberOf(card) - 1) & 1)) return;
+            AddMove(kTalonToCol, tp.place, nc, tp.wasteEnd, tp.recycle, top < 0 ? 40 : 45);
+        };
+        if (talonAutoPlay_) {
+            lineStarts();
+            ForDrawOnePlaces(talonCards_ & onNeed &
+                                 (hostsBy[0] | hostsBy[0] << 26 | hostsBy[1] << 13 | hostsBy[1] << 39),
+                             fromTalon);
+        } else {
+            const TalonEntry& e = Talon();
+            if (onNeed & e.reachable)
+                for (int i = 0; i < e.count; ++i)
+                    if (onNeed >> talon_[e.places[i].place] & 1) fromTalon(e.places[i]);
         }
-        *j = m;
     }
+
+    // Runs onto it: only two cards can start one (see Generate).
+    if (top >= 0 && (onNeed & faceUp_)) {
+        const int n = NumberOf(top) - 1;
+        for (int suit = IsRed(top) ? 0 : 1; suit < 4; suit += 2) {
+            const int base = MakeCard(suit, n);
+            if (!(faceUp_ >> base & 1)) continue;
+            const int s = columnOf_[base];
+            const Column& c = col_[s];
+            const int p = c.down + NumberOf(c.card[c.down]) - NumberOf(base);
+            int score;
+            int partial = 0;
+            if (p == c.down) {
+                if (c.down > 0) {
+                    score = 85 + c.down;
+                } else {
+                    if (!KingReady(reachable())) continue;
+                    score = 30;
+                }
+            } else {
+                const int under = c.card[p - 1];
+                if (found_[SuitOf(under)] != NumberOf(under) - 1) continue;
+                score = 50;
+                partial = 1;
+            }
+            AddMove(kColToCol, s, nc, c.size - p, partial, score);
+        }
+    }
+    // Kings (with their runs) into it when the last move emptied it.
+    if (top < 0) {
+        for (int s = 0; s < 7; ++s) {
+            const Column& c = col_[s];
+            if (c.down > 0 && c.size > c.down && NumberOf(c.card[c.down]) == 13)
+                AddMove(kColToCol, s, nc, c.size - c.down, 0, 80 + c.down);
+        }
+    }
+
+    // Down from the foundations: onto it, or a card of the suits it allows
+    // anywhere it fits.
+    for (int s = 0; s < 4; ++s) {
+        const int number = found_[s];
+        if (number < 3) continue;
+        const bool suitOk = need.suits >> s & 1;
+        const int card = MakeCard(s, number);
+        if (!suitOk && !(onNeed >> card & 1)) continue;
+        if (Safe(card)) continue;
+        lineStarts();
+        if (!(hostsBy[s & 1] & ((uint64_t{1} << number) - 1))) continue;
+        if (number == 13) {
+            int target = nc;
+            if (top >= 0)
+                for (target = 0; target < 7 && col_[target].size; ++target) {
+                }
+            if (target < 7) AddMove(kFoundToCol, s, target, 0, 0, 5);
+            continue;
+        }
+        int to[2];
+        RestingPlaces(card, to);
+        for (int d : to)
+            if (d >= 0 && (suitOk || d == nc)) AddMove(kFoundToCol, s, d, 0, 0, 10);
+    }
+    SortMoves(begin);
 }
 
 // A move that gains nothing by itself is only worth making right before the move
@@ -767,7 +886,7 @@ void Search::Restart() {
     restartAt_ = nodes_ + static_cast<uint64_t>(allowance_);
     shuffled_ = true;
     moves_.clear();
-    Generate(Need{});
+    Generate();
     frames_.back() = {0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_, nodes_, true};
 }
 
@@ -782,7 +901,7 @@ Search::Status Search::Step(uint64_t nodes) {
         }
         if (OrderDeadlocked(col_, found_)) return status_ = Status::Lost;
         if (visited_.Add(hash_) == VisitedSet::Insert::Full) return status_ = Status::Full;
-        Generate(Need{});
+        Generate();
         frames_.push_back({0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_, nodes_, true});
         allowance_ = kFirstAllowance;
         restartAt_ = kFirstAllowance;
@@ -836,7 +955,10 @@ Search::Status Search::Step(uint64_t nodes) {
             continue;
         }
         const uint32_t begin = static_cast<uint32_t>(moves_.size());
-        Generate(need);
+        if (need.column < 0)
+            Generate();
+        else
+            GenerateFor(need);
         frames_.push_back({begin, static_cast<uint32_t>(moves_.size()), begin, u, key, nodes_, false});
     }
     return status_;

@@ -138,7 +138,16 @@ private:
     Undo Make(const Move& m);
     void Unmake(const Undo& u);
     int TalonPlaces(TalonPlace* out) const;
-    void Generate(const Need& need);
+    void AddMove(Kind kind, int a, int b, int n, int recycle, int score);
+    int TopAt(int card) const;
+    void RestingPlaces(int card, int out[2]) const;
+    bool KingReady(uint64_t reachable) const;
+    void LineStarts(uint64_t reachable, uint64_t hostsBy[2]) const;
+    template <class F>
+    void ForDrawOnePlaces(uint64_t cards, F&& visit) const;
+    void SortMoves(size_t begin);
+    void Generate();                   // every move
+    void GenerateFor(const Need& need); // those the requirement allows
     Need NeedAfter(const Move& m) const;
     bool DominatedByTalon() const;
     void Restart();
@@ -180,6 +189,7 @@ private:
     };
     static constexpr int kTalonEntryBits = 6;
     TalonEntry talonEntries_[1 << kTalonEntryBits];
+    const TalonEntry& Talon();
 
     std::vector<Move> moves_;
     std::vector<Frame> frames_;
