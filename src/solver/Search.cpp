@@ -585,8 +585,14 @@ void Search::Generate() {
             if (found_[s] > 0 && !Safe(MakeCard(s, found_[s]))) inPlay |= uint64_t{1} << MakeCard(s, found_[s]);
     }
     const bool freeCardsWait = settings_.chainMoves;
-    uint64_t hostsBy[2];
-    LineStarts(reachable, hostsBy);
+    // Wanted for every talon card with draw one, else only for foundation tops.
+    uint64_t hostsBy[2] = {0, 0};
+    bool hostsKnown = false;
+    auto lineStarts = [&] {
+        if (!hostsKnown) LineStarts(reachable, hostsBy);
+        hostsKnown = true;
+    };
+    if (talonAutoPlay_ && freeCardsWait) lineStarts();
     auto hosts = [&](int card) { return (hostsBy[IsRed(card)] >> (NumberOf(card) - 1) & 1) != 0; };
 
     // From the talon.
@@ -670,6 +676,7 @@ void Search::Generate() {
         if (Safe(card)) continue;
         // It comes down to be used, or to let a card under it come down for a use.
         if (freeCardsWait) {
+            lineStarts();
             if (!(hostsBy[s & 1] & ((uint64_t{1} << number) - 1))) continue;
         }
         if (number == 13) {
