@@ -265,8 +265,12 @@ Search::Undo Search::Make(const Move& m) {
         const int first = s.size - m.n;
         const int base = s.card[first];
         hash_ ^= FaceUpKey(s, first, base) ^ FaceUpKey(d, d.size, base);
-        std::copy(s.card + first, s.card + s.size, d.card + d.size);
-        for (int i = first; i < s.size; ++i) columnOf_[s.card[i]] = m.b;
+        // A short run: one loop, no library call.
+        for (int i = 0; i < m.n; ++i) {
+            const uint8_t card = s.card[first + i];
+            d.card[d.size + i] = card;
+            columnOf_[card] = m.b;
+        }
         d.size = static_cast<uint8_t>(d.size + m.n);
         s.size = static_cast<uint8_t>(first);
         u.flipped = TurnUp(s);
@@ -348,8 +352,11 @@ void Search::Unmake(const Undo& u) {
         Column& d = col_[m.b];
         if (u.flipped) ++s.down;
         d.size = static_cast<uint8_t>(d.size - m.n);
-        std::copy(d.card + d.size, d.card + d.size + m.n, s.card + s.size);
-        for (int i = 0; i < m.n; ++i) columnOf_[s.card[s.size + i]] = m.a;
+        for (int i = 0; i < m.n; ++i) {
+            const uint8_t card = d.card[d.size + i];
+            s.card[s.size + i] = card;
+            columnOf_[card] = m.a;
+        }
         s.size = static_cast<uint8_t>(s.size + m.n);
         break;
     }
