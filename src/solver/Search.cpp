@@ -416,6 +416,8 @@ int Search::TalonPlaces(TalonPlace* out) const {
     return n;
 }
 
+// These few are wanted inline: they run for every move generated, and the
+// compiler would otherwise call them, at more than their own cost.
 [[gnu::always_inline]] inline void Search::AddMove(Kind kind, int a, int b, int n, int recycle, int score) {
     if (shuffled_) {
         rng_ ^= rng_ << 13;
