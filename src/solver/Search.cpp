@@ -537,11 +537,57 @@ void Search::SortMoves(size_t begin) {
     }
 }
 
+// Runs onto column d: only two cards can start a run that fits its top. A
+// face-up card's column is kept, and its place follows from its column's run,
+// which goes down by one from its base.
+template <class F>
+void Search::AddRunsOnto(int d, F&& kingReady) {
+    const Column& t = col_[d];
+    const int top = t.card[t.size - 1];
+    const int n = NumberOf(top) - 1;
+    for (int suit = IsRed(top) ? 0 : 1; suit < 4; suit += 2) {
+        const int base = MakeCard(suit, n);
+        if (!(faceUp_ >> base & 1)) continue;
+        const int s = columnOf_[base];
+        const Column& c = col_[s];
+        const int p = c.down + NumberOf(c.card[c.down]) - NumberOf(base);
+        int score;
+        int partial = 0;
+        if (p == c.down) {
+            if (c.down > 0) {
+                score = 85 + c.down;
+            } else {
+                if (!kingReady()) continue; // an empty column would serve nobody yet
+                score = 30;
+            }
+        } else {
+            // Only for the card it uncovers to go up. Making room there for
+            // the moved card's twin is never needed: the twin can go onto
+            // this target instead, and the two piles on the twin parents then
+            // stand swapped, which wins or loses alike (see Search.h).
+            const int under = c.card[p - 1];
+            if (found_[SuitOf(under)] != NumberOf(under) - 1) continue;
+            score = 50;
+            partial = 1;
+        }
+        AddMove(kColToCol, s, d, c.size - p, partial, score);
+    }
+}
+
+// Kings (with their runs) out of a column with face-down cards, into an empty one.
+void Search::AddKingsInto(int empty) {
+    for (int s = 0; s < 7; ++s) {
+        const Column& c = col_[s];
+        if (c.down > 0 && c.size > c.down && NumberOf(c.card[c.down]) == 13)
+            AddMove(kColToCol, s, empty, c.size - c.down, 0, 80 + c.down);
+    }
+}
+
 void Search::Generate() {
     const size_t begin = moves_.size();
 
-    // Where things are: a face-up card's column is kept, and its place follows
-    // from its column's run, which goes down by one from its base.
+    // The column tops: what could be put on them, which may go up, which a
+    // face-up card may go onto; and the first empty column.
     int empty = -1;
     const uint64_t faceUp = faceUp_;
     const uint64_t nextUp = NextUp();
@@ -559,10 +605,6 @@ void Search::Generate() {
         if (nextUp >> top & 1) upColumns |= 1u << i;
         if (on & faceUp) runTargets |= 1u << i;
     }
-    auto placeOf = [&](int card) {
-        const Column& c = col_[columnOf_[card]];
-        return c.down + NumberOf(c.card[c.down]) - NumberOf(card);
-    };
 
     // Draw one without a pass limit reaches every talon card, each found when wanted.
     const TalonEntry* talon = talonAutoPlay_ ? nullptr : &Talon();
@@ -634,48 +676,10 @@ void Search::Generate() {
                 if (movable >> talon_[talon->places[i].place] & 1) fromTalon(talon->places[i]);
     }
 
-    // Runs between columns, by target: only two cards can start a run that fits.
-    for (unsigned targets = runTargets; targets; targets &= targets - 1) {
-        const int d = std::countr_zero(targets);
-        const Column& t = col_[d];
-        const int top = t.card[t.size - 1];
-        const int n = NumberOf(top) - 1;
-        for (int suit = IsRed(top) ? 0 : 1; suit < 4; suit += 2) {
-            const int base = MakeCard(suit, n);
-            if (!(faceUp >> base & 1)) continue;
-            const int s = columnOf_[base];
-            const int p = placeOf(base);
-            const Column& c = col_[s];
-            int score;
-            int partial = 0;
-            if (p == c.down) {
-                if (c.down > 0) {
-                    score = 85 + c.down;
-                } else {
-                    if (!kingReady()) continue; // an empty column would serve nobody yet
-                    score = 30;
-                }
-            } else {
-                // Only for the card it uncovers to go up. Making room there for
-                // the moved card's twin is never needed: the twin can go onto
-                // this target instead, and the two piles on the twin parents then
-                // stand swapped, which wins or loses alike (see Search.h).
-                const int under = c.card[p - 1];
-                if (found_[SuitOf(under)] != NumberOf(under) - 1) continue;
-                score = 50;
-                partial = 1;
-            }
-            AddMove(kColToCol, s, d, c.size - p, partial, score);
-        }
-    }
-    // Kings (with their runs) out of a column with face-down cards, onto an empty one.
-    if (empty >= 0) {
-        for (int s = 0; s < 7; ++s) {
-            const Column& c = col_[s];
-            if (c.down > 0 && c.size > c.down && NumberOf(c.card[c.down]) == 13)
-                AddMove(kColToCol, s, empty, c.size - c.down, 0, 80 + c.down);
-        }
-    }
+    // Runs between columns, by target.
+    for (unsigned targets = runTargets; targets; targets &= targets - 1)
+        AddRunsOnto(std::countr_zero(targets), kingReady);
+    if (empty >= 0) AddKingsInto(empty);
 
     // Back down from the foundations.
     for (int s = 0; s < 4; ++s) {
@@ -700,9 +704,8 @@ void Search::Generate() {
     SortMoves(begin);
 }
 
-// The moves a requirement allows, found from the needed column alone (most
-// positions have one): the moves, in the order, that the whole pass would
-// give with the same requirement.
+// The moves a requirement allows (see NeedAfter), found from the needed column
+// alone: most positions have a requirement, and need no look at the whole table.
 void Search::GenerateFor(const Need& need) {
     const size_t begin = moves_.size();
     const int nc = need.column;
@@ -746,41 +749,10 @@ void Search::GenerateFor(const Need& need) {
         }
     }
 
-    // Runs onto it: only two cards can start one (see Generate).
-    if (top >= 0 && (onNeed & faceUp_)) {
-        const int n = NumberOf(top) - 1;
-        for (int suit = IsRed(top) ? 0 : 1; suit < 4; suit += 2) {
-            const int base = MakeCard(suit, n);
-            if (!(faceUp_ >> base & 1)) continue;
-            const int s = columnOf_[base];
-            const Column& c = col_[s];
-            const int p = c.down + NumberOf(c.card[c.down]) - NumberOf(base);
-            int score;
-            int partial = 0;
-            if (p == c.down) {
-                if (c.down > 0) {
-                    score = 85 + c.down;
-                } else {
-                    if (!KingReady(reachable())) continue;
-                    score = 30;
-                }
-            } else {
-                const int under = c.card[p - 1];
-                if (found_[SuitOf(under)] != NumberOf(under) - 1) continue;
-                score = 50;
-                partial = 1;
-            }
-            AddMove(kColToCol, s, nc, c.size - p, partial, score);
-        }
-    }
-    // Kings (with their runs) into it when the last move emptied it.
-    if (top < 0) {
-        for (int s = 0; s < 7; ++s) {
-            const Column& c = col_[s];
-            if (c.down > 0 && c.size > c.down && NumberOf(c.card[c.down]) == 13)
-                AddMove(kColToCol, s, nc, c.size - c.down, 0, 80 + c.down);
-        }
-    }
+    // Runs onto it.
+    if (top >= 0 && (onNeed & faceUp_)) AddRunsOnto(nc, [&] { return KingReady(reachable()); });
+    // Kings into it when the last move emptied it.
+    if (top < 0) AddKingsInto(nc);
 
     // Down from the foundations: onto it, or a card of the suits it allows
     // anywhere it fits.
@@ -794,11 +766,11 @@ void Search::GenerateFor(const Need& need) {
         lineStarts();
         if (!(hostsBy[s & 1] & ((uint64_t{1} << number) - 1))) continue;
         if (number == 13) {
-            int target = nc;
-            if (top >= 0)
-                for (target = 0; target < 7 && col_[target].size; ++target) {
-                }
-            if (target < 7) AddMove(kFoundToCol, s, target, 0, 0, 5);
+            // Into it when it is empty, else into the first empty column.
+            int target = top < 0 ? nc : -1;
+            for (int i = 0; target < 0 && i < 7; ++i)
+                if (col_[i].size == 0) target = i;
+            if (target >= 0) AddMove(kFoundToCol, s, target, 0, 0, 5);
             continue;
         }
         int to[2];

@@ -145,6 +145,9 @@ private:
     void LineStarts(uint64_t reachable, uint64_t hostsBy[2]) const;
     template <class F>
     void ForDrawOnePlaces(uint64_t cards, F&& visit) const;
+    template <class F>
+    void AddRunsOnto(int column, F&& kingReady);
+    void AddKingsInto(int empty);
     void SortMoves(size_t begin);
     void Generate();                   // every move
     void GenerateFor(const Need& need); // those the requirement allows
