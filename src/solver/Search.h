@@ -152,7 +152,6 @@ private:
     void Generate();                   // every move
     void GenerateFor(const Need& need); // those the requirement allows
     Need NeedAfter(const Move& m) const;
-    bool DominatedByTalon() const;
     void Restart();
     void RecordPlan(const Undo* last);
     void AddStep(std::vector<PlanStep>& plan, const Undo& u) const;
