@@ -21,6 +21,7 @@
 #include "screens/GameRoot.h"
 #include "screens/HomePage.h"
 #include "screens/LoadPanel.h"
+#include "stats/GameHistory.h"
 
 namespace {
 
@@ -313,5 +314,6 @@ engine::Routine ModeSelectPop::Download() {
     GameData& gd = GameData::Instance();
     gd.PokerCardsListForRestart = std::move(*deal);
     gd.IsRestart = true;
+    GameHistory::SetNextDeal(DealKind::Winnable);
     PlayGame();
 }
