@@ -76,8 +76,15 @@ void GameHistory::ResetInstance() {
 
 void GameHistory::Save() const { RecordStore::Store(PrefsKey, *this); }
 
-void GameHistory::Changed() const {
-    if (Shared().get() == this) Save();
+void GameHistory::Changed() {
+    if (Shared().get() == this) changed_ = true;
+}
+
+void GameHistory::SaveIfChanged() {
+    GameHistory* h = Shared().get();
+    if (!h || !h->changed_) return;
+    h->Save();
+    h->changed_ = false;
 }
 
 DateTime GameHistory::Now() { return Clock ? Clock() : DateTime::Now(); }

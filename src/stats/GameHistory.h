@@ -18,8 +18,9 @@
 //   |                                | win (a win undone and won again)                   |
 //   | Clear()                        | the home page's reset: every game forgotten        |
 //
-// Every call on the shared instance stores the record at once (no flush: the next save
-// of the preferences takes it along with the others). A stored value that cannot be read
+// Calls on the shared instance mark it changed; the application root's save stores it
+// with the other records (SaveIfChanged) right before the preferences are flushed, so a
+// game's first move never pays for re-encoding up to 1,000 games. A stored value that cannot be read
 // is set aside under "GameHistoryDamaged" with one log line, the history starts afresh
 // and OnDamaged runs; the other records never depend on it.
 #include <cstdint>
@@ -128,6 +129,8 @@ public:
     static GameHistory& Instance();
     static void ResetInstance();
     void Save() const;
+    // Stores the shared history when a call changed it since the last store.
+    static void SaveIfChanged();
     // Runs once when a damaged stored history was set aside (the notice to the player).
     static inline std::function<void()> OnDamaged;
     // The wall clock the history dates games by; tests set their own.
@@ -160,5 +163,6 @@ public:
 
 private:
     void Enter(GameResult result);
-    void Changed() const;
+    void Changed();
+    bool changed_ = false;
 };

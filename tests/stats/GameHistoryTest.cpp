@@ -150,6 +150,7 @@ TEST_F(HistoryTest, ADamagedHistoryIsSetAsideAndStartedAfreshKeepingTheOtherReco
     PlayerData::Instance().OneCardWonCounts = 7;
     PlayerData::Instance().Save();
     GameHistory::Instance().StartGame(Setup(1));
+    GameHistory::SaveIfChanged();
     std::string stored = engine::PlayerPrefs::GetString(GameHistory::PrefsKey);
     stored.erase(stored.size() / 2, 1);
     engine::PlayerPrefs::SetString(GameHistory::PrefsKey, stored);

@@ -30,6 +30,7 @@ protected:
     }
     // A process start: what is in memory goes, the preferences file is read again.
     static void Restart() {
+        GameHistory::SaveIfChanged();
         engine::PlayerPrefs::Save();
         engine::PlayerPrefs::Reload();
         GameHistory::ResetInstance();
