@@ -272,6 +272,9 @@ bool HomePage::StartDaily(int cardMode) {
     if (!deal) return false;
     GameData& gd = GameData::Instance();
     gd.cardMode = cardMode;
+    // Vegas limits the passes through the stock, and the deal is only known winnable without
+    // a limit: as in the mode selection, Vegas never plays a winnable deal.
+    if (gd.scoreMode == 3) gd.scoreMode = 2;
     gd.PokerCardsListForRestart = std::move(*deal);
     gd.IsRestart = true;
     // As a game started from the mode selection: the saved game is given up, one more played.

@@ -20,7 +20,7 @@
 // ("StatisticsPop"); the "daily" panel offers today's daily deal with its date
 // ("daily/dateText"), one button per draw mode ("daily/btnDaily1", "daily/btnDaily3",
 // a tick on the label once that deal was won today). Starting it sets the deal as a
-// replay (GameData.IsRestart), gives up a saved game, counts a game played, tells the
+// replay (GameData.IsRestart), turns Vegas scoring into standard, gives up a saved game, counts a game played, tells the
 // history it is the daily deal of its date and loads "playScene".
 #include <string>
 

@@ -21,6 +21,7 @@ TEST_F(DailyDealHome, StartingItDealsTheDatesDealAndGivesUpASavedGame) {
     GameData& gd = GameData::Instance();
     gd.IsContinue = true;
     gd.cardMode = 1;
+    gd.scoreMode = 3;
     StartHome();
     Tap("HomePage/daily/btnDaily3");
     EXPECT_EQ(Clicks(), 1);
@@ -29,6 +30,7 @@ TEST_F(DailyDealHome, StartingItDealsTheDatesDealAndGivesUpASavedGame) {
     const auto expected = DailyDeal::DealFor(*CivilDate::FromParts(2026, 12, 25), 3);
     ASSERT_TRUE(expected);
     EXPECT_EQ(gd.cardMode, 3);
+    EXPECT_EQ(gd.scoreMode, 2) << "Vegas never plays a winnable deal";
     EXPECT_EQ(gd.PokerCardsListForRestart, *expected);
     EXPECT_FALSE(gd.IsContinue);
     EXPECT_EQ(PlayerData::Instance().ThreeCardsPlayCounts, 1);
