@@ -295,8 +295,13 @@ std::string HomePage::DailyDateText(const CivilDate& date) {
            std::to_string(date.year);
 }
 
+void HomePage::PageUpdate() {
+    if (dailyDay_ >= 0 && DailyDeal::Today().DayNumber() != dailyDay_) RefreshDaily();
+}
+
 void HomePage::RefreshDaily() {
     const CivilDate today = DailyDeal::Today();
+    dailyDay_ = today.DayNumber();
     if (dailyDateText) dailyDateText->text = DailyDateText(today);
     const std::string date = today.ToString();
     bool won[2] = {false, false};

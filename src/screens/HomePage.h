@@ -22,6 +22,7 @@
 // a tick on the label once that deal was won today). Starting it sets the deal as a
 // replay (GameData.IsRestart), turns Vegas scoring into standard, gives up a saved game, counts a game played, tells the
 // history it is the daily deal of its date and loads "playScene".
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -115,6 +116,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // A home page left open over midnight offers the new day's deal.
+    void PageUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -123,4 +126,5 @@ private:
     void LayoutGameButtons();
     static void Click();
     bool registered_ = false;
+    int64_t dailyDay_ = -1;  // the day the daily panel shows
 };

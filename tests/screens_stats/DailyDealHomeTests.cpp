@@ -15,6 +15,10 @@ TEST_F(DailyDealHome, OffersTodaysDealWithItsDate) {
     EXPECT_EQ(TextAt("HomePage/daily/dateText"), "Fri 1 Jan 2027");
     EXPECT_EQ(TextAt("HomePage/daily/btnDaily1/text"), "Draw 1");
     EXPECT_EQ(TextAt("HomePage/daily/btnDaily3/text"), "Draw 3");
+    // Left open over midnight, the page offers the new day.
+    Today(2027, 1, 2);
+    Step();
+    EXPECT_EQ(TextAt("HomePage/daily/dateText"), "Sat 2 Jan 2027");
 }
 
 TEST_F(DailyDealHome, StartingItDealsTheDatesDealAndGivesUpASavedGame) {
