@@ -6,7 +6,7 @@
 
 namespace {
 
-// Days since 1970-01-01 and back, after H. Hinnant's well-known civil-date algorithms.
+// Days since 1970-01-01 and back, counted in eras of 400 years (146,097 days each).
 int64_t DaysFromEpoch(int64_t y, int m, int d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
