@@ -41,9 +41,12 @@ TEST_F(FontFilesTest, WithoutDejaVuTheGameUsesItsOwnFont) {
     FcConfig* empty = FcConfigCreate();  // no font folders at all
     ASSERT_TRUE(FcConfigBuildFonts(empty));
     ASSERT_TRUE(FcConfigSetCurrent(empty));
+    FcConfigDestroy(empty);  // the current config holds its own reference
     const std::string regular = FontFiles::Find(false);
     const std::string bold = FontFiles::Find(true);
-    FcConfigSetCurrent(FcInitLoadConfigAndFonts());
+    FcConfig* normal = FcInitLoadConfigAndFonts();
+    FcConfigSetCurrent(normal);
+    FcConfigDestroy(normal);
     EXPECT_EQ(regular, (kAssets / "Fonts/CardmereSans.ttf").string());
     EXPECT_EQ(bold, (kAssets / "Fonts/CardmereSans-Bold.ttf").string());
 }

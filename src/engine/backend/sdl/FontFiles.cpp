@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include <filesystem>
+#include <cstdlib>
 
 #include <fontconfig/fontconfig.h>
 
@@ -12,6 +12,9 @@
 namespace engine {
 
 std::string FontFiles::Lookup(const std::string& family, bool bold) {
+    // fontconfig keeps its caches until FcFini; freeing them at exit keeps leak checks quiet.
+    static const bool released = std::atexit([] { FcFini(); }) == 0;
+    (void)released;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return {};
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
