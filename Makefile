@@ -62,7 +62,7 @@ run: build
 # The game, its tools, assets, desktop entry, icon, metadata and manual pages under
 # PREFIX (DESTDIR=... stages them for a package).
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 test: build-tests build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
