@@ -6,24 +6,41 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 RUN_ARGS   ?=
 
-PACKAGES = cmake ninja-build g++ pkg-config make \
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+PREFIX     ?= /usr/local
+
+# What building and running the game need (`make run`, `make install`) ...
+RUN_PACKAGES = cmake ninja-build g++ pkg-config make \
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev \
   libpugixml-dev nlohmann-json3-dev libssl-dev openssl libcurl4-openssl-dev libzip-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3 zip
+  fonts-dejavu-core
+# ... and what the tests and benchmarks add (`make test`, `make bench`): the test
+# libraries, the test servers' Python, the bundle tools and the install checks.
+TEST_PACKAGES = libgtest-dev libgmock-dev libbenchmark-dev python3 zip \
+  desktop-file-utils appstream man-db
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps build build-asan bench bench-solver sheet clean
+.PHONY: run test deps deps-test build build-asan build-tests bench bench-solver sheet clean install
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# Installs the Debian packages of $(1) that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
+endef
 
+deps:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deps-test: deps
+	$(call install_missing,$(TEST_PACKAGES))
+
+# A fresh build folder builds the game and its tools only; `make test` turns the
+# tests and benchmarks on in the same folder.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDMERE_TESTS=OFF -DCARDMERE_BENCH=OFF
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARDMERE_SANITIZE=ON -DCARDMERE_BENCH=OFF
@@ -31,18 +48,28 @@ $(ASAN_BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: deps $(ASAN_BUILD)/build.ninja
+build-tests: deps-test $(BUILD)/build.ninja
+	@grep -q '^CARDMERE_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt && grep -q '^CARDMERE_BENCH:BOOL=ON' $(BUILD)/CMakeCache.txt \
+	  || cmake -S . -B $(BUILD) -DCARDMERE_TESTS=ON -DCARDMERE_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps-test $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/m/src_app/cardmere $(RUN_ARGS)
 
-test: build build-asan
+# The game, its tools, assets, desktop entry, icon, metadata and manual pages under
+# PREFIX (DESTDIR=... stages them for a package).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+test: build-tests build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
 # Every benchmark but the solver's, which has its own longer run (bench-solver).
-bench: build
+bench: build-tests
 	@for b in $(BUILD)/m/bench_*/bench_*; do \
 	  case "$$b" in *bench_solver) continue ;; esac; \
 	  [ -x "$$b" ] && echo "== $$b" && "$$b" || true; done
@@ -58,8 +85,8 @@ sheet: deps $(BUILD)/build.ninja
 # The cross-promotion catalogue of the built-in file server (assets/server/<store>/
 # moregameconfig and moregamedata), rebuilt from tools/catalogue; commit the result.
 .PHONY: catalogue
-catalogue: deps
+catalogue: deps-test
 	python3 tools/catalogue/catalogue.py
 
-bench-solver: build
+bench-solver: build-tests
 	./$(BUILD)/m/bench_solver/bench_solver

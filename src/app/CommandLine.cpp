@@ -12,6 +12,27 @@ const char* UsageText() {
            "                [--help] [--version]\n";
 }
 
+const char* HelpText() {
+    return "Cardmere Classic: Klondike patience. Without options it opens a window.\n"
+           "usage: cardmere [options]\n"
+           "\n"
+           "  --headless          no window: read commands from standard input, answer one JSON line each\n"
+           "  --script FILE       headless, with the commands from FILE\n"
+           "  --screenshot FILE   headless: run one second of frames and write a PNG\n"
+           "  --data-dir DIR      keep the saved game, statistics and settings in DIR\n"
+           "  --seed N            seed the shared random generator (same seed, same shuffle)\n"
+           "  --scene NAME        development: load a scene after start-up (playScene, homeScene)\n"
+           "  --deal TEXT|@FILE   play this deal record (list form 12|Heart_1|Spade_..., 52 cards)\n"
+           "  --server URL        the file server for winnable deals and the more-games catalogue\n"
+           "  --size WxH          window (or headless screen) size in pixels, default 1280x768\n"
+           "  --verbose           development log lines\n"
+           "  --help, -h          this text\n"
+           "  --version           the game's version\n"
+           "\n"
+           "The game keeps its data in $XDG_DATA_HOME/cardmere (else ~/.local/share/cardmere).\n"
+           "Bad options or values print a usage line and exit with status 2. See cardmere(6).\n";
+}
+
 namespace {
 
 bool ParseUInt(const std::string& s, unsigned long long& out) {

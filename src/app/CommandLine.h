@@ -31,5 +31,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 const char* UsageText();
+// --help: what the game is, then every option in one line each.
+const char* HelpText();
 
 } // namespace app

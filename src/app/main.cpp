@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/AssetPaths.h"
 #include "app/CommandLine.h"
+#include "engine/core/Assets.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,8 +17,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const app::Options& o = parsed.options;
-    if (o.showHelp) { std::fputs(app::UsageText(), stdout); return 0; }
+    if (o.showHelp) { std::fputs(app::HelpText(), stdout); return 0; }
     if (o.showVersion) { std::puts("Cardmere Classic 1.0.0"); return 0; }
+    engine::Assets::SetRoot(app::FindAssetRoot({}, engine::Assets::Root()));
+    if (o.verbose) std::fprintf(stderr, "cardmere: assets in %s\n", engine::Assets::Root().c_str());
     try {
         if (!o.screenshot.empty()) return app::App::RunScreenshot(o);
         if (o.headless) {
