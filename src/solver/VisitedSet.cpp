@@ -30,6 +30,7 @@ uint64_t* MapSlots(size_t bytes) {
     return static_cast<uint64_t*>(p);
 }
 
+// Tables are handled here as 64-bit words, whatever their key.
 void ReleaseSlots(uint64_t* slots, size_t count) {
     const size_t bytes = count * sizeof(uint64_t);
     if (bytes < kMappedFrom)
@@ -92,39 +93,52 @@ void FreeSlots(uint64_t* slots, size_t count) {
         ReleaseSlots(slots, count);
     }
 }
+template <class Key>
+Key* Allocate(size_t count) {
+    static_assert(sizeof(Key) % sizeof(uint64_t) == 0);
+    return reinterpret_cast<Key*>(AllocateSlots(count * (sizeof(Key) / sizeof(uint64_t))));
+}
+template <class Key>
+void Free(Key* slots, size_t count) {
+    FreeSlots(reinterpret_cast<uint64_t*>(slots), count * (sizeof(Key) / sizeof(uint64_t)));
+}
+
 // Linear probing stays short up to about three quarters full.
 size_t GrowPoint(size_t capacity) { return capacity / 4 * 3; }
 } // namespace
 
-VisitedSet::VisitedSet(size_t maxBytes) : maxBytes_(maxBytes) {
+template <class Key>
+VisitedSet<Key>::VisitedSet(size_t maxBytes) : maxBytes_(maxBytes) {
     size_t capacity = kFirstCapacity;
-    while (capacity > 64 && capacity * sizeof(uint64_t) > maxBytes_) capacity /= 2;
-    slots_ = AllocateSlots(capacity);
+    while (capacity > 64 && capacity * sizeof(Key) > maxBytes_) capacity /= 2;
+    slots_ = Allocate<Key>(capacity);
     if (slots_) {
         capacity_ = capacity;
         growAt_ = GrowPoint(capacity);
-        peakBytes_ = capacity * sizeof(uint64_t);
+        peakBytes_ = capacity * sizeof(Key);
     } else {
         full_ = true;
     }
 }
 
-VisitedSet::~VisitedSet() { FreeSlots(slots_, capacity_); }
+template <class Key>
+VisitedSet<Key>::~VisitedSet() { Free(slots_, capacity_); }
 
 // Backward-shift deletion keeps every probe chain unbroken without tombstones.
-void VisitedSet::Remove(uint64_t key) {
-    if (key == 0) key = 1;
+template <class Key>
+void VisitedSet<Key>::Remove(Key key) {
+    key = NonZeroKey(key);
     if (capacity_ == 0) return;
     size_t i = Slot(key);
     while (slots_[i] != key) {
-        if (slots_[i] == 0) return;
+        if (KeyIsZero(slots_[i])) return;
         if (++i == capacity_) i = 0;
     }
     size_t j = i;
     while (true) {
         if (++j == capacity_) j = 0;
-        const uint64_t k = slots_[j];
-        if (k == 0) break;
+        const Key k = slots_[j];
+        if (KeyIsZero(k)) break;
         const size_t home = Slot(k);
         // The entry at j may stay when its home lies cyclically in (i, j].
         const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
@@ -132,13 +146,14 @@ void VisitedSet::Remove(uint64_t key) {
         slots_[i] = k;
         i = j;
     }
-    slots_[i] = 0;
+    slots_[i] = Key{};
     --count_;
 }
 
-bool VisitedSet::Grow() {
+template <class Key>
+bool VisitedSet<Key>::Grow() {
     if (full_) return false;
-    const size_t budgetSlots = maxBytes_ / sizeof(uint64_t);
+    const size_t budgetSlots = maxBytes_ / sizeof(Key);
     // The old table lives on while the new one fills, so both count.
     size_t capacity = capacity_ * 2;
     if (capacity_ + capacity > budgetSlots) capacity = budgetSlots > capacity_ ? budgetSlots - capacity_ : 0;
@@ -146,29 +161,32 @@ bool VisitedSet::Grow() {
         full_ = true;
         return false;
     }
-    uint64_t* slots = AllocateSlots(capacity);
+    Key* slots = Allocate<Key>(capacity);
     if (!slots) {
         full_ = true;
         return false;
     }
     const size_t oldCapacity = capacity_;
-    uint64_t* old = slots_;
+    Key* old = slots_;
     slots_ = slots;
     capacity_ = capacity;
     for (size_t j = 0; j < oldCapacity; ++j) {
-        const uint64_t key = old[j];
-        if (!key) continue;
+        const Key key = old[j];
+        if (KeyIsZero(key)) continue;
         size_t i = Slot(key);
-        while (slots_[i]) {
+        while (!KeyIsZero(slots_[i])) {
             if (++i == capacity_) i = 0;
         }
         slots_[i] = key;
     }
-    FreeSlots(old, oldCapacity);
-    const size_t bytes = (oldCapacity + capacity) * sizeof(uint64_t);
+    Free(old, oldCapacity);
+    const size_t bytes = (oldCapacity + capacity) * sizeof(Key);
     if (bytes > peakBytes_) peakBytes_ = bytes;
     growAt_ = GrowPoint(capacity);
     return true;
 }
+
+template class VisitedSet<uint64_t>;
+template class VisitedSet<WideKey>;
 
 } // namespace solver
