@@ -11,6 +11,9 @@
 //    wide ones (their verdicts are not shown to a player).
 //  - PostAndPoll / PollOnly: what a frame pays while the worker runs: handing
 //    over a new position and polling the queue, or polling alone.
+//  - CallOff: from handing over a new position while the worker is 20 to 420
+//    slices into a hard one to the worker starting on the new one (mean and
+//    largest), with the worker's priority lowered or not.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -175,9 +178,51 @@ void PollOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(watcher.Poll(report));
 }
 
+void CallOff(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const solver::Position hard = solver::PositionFromDeal(tools::SeededDeal(93), 3);
+    std::atomic<uint64_t> busyTicket{0}, startedTicket{0};
+    std::atomic<int> slices{0};
+    std::atomic<Clock::rep> started{0};
+    analysis::WatcherOptions options;
+    options.budget.seconds = 0;
+    options.lowerPriority = state.range(0) != 0;
+    options.onSlice = [&](uint64_t ticket) {
+        if (ticket == busyTicket) ++slices;
+        if (ticket != startedTicket.load() && ticket != busyTicket) {
+            started = Clock::now().time_since_epoch().count();
+            startedTicket = ticket;
+        }
+    };
+    analysis::Watcher watcher(options);
+    std::string error;
+    if (!watcher.Start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double largest = 0;
+    for (auto _ : state) {
+        slices = 0;
+        busyTicket = watcher.Post(hard);
+        // Well into it, at a different depth each time (and so with tables of
+        // different sizes, some of them growing).
+        const int depth = 20 + static_cast<int>(state.iterations() * 37 % 400);
+        while (slices < depth && watcher.Pending() == busyTicket) std::this_thread::yield();
+        const auto posted = Clock::now();
+        const uint64_t next = watcher.Post(hard);
+        while (startedTicket != next) std::this_thread::yield();
+        const double seconds =
+            std::chrono::duration<double>(Clock::time_point(Clock::duration(started.load())) - posted).count();
+        largest = std::max(largest, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["largest_ms"] = 1000 * largest;
+}
+
 BENCHMARK(Verdicts)->ArgName("draw")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(NarrowKeys)->ArgName("draw")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(PostAndPoll)->Unit(benchmark::kNanosecond)->UseRealTime();
 BENCHMARK(PollOnly)->Unit(benchmark::kNanosecond)->UseRealTime();
+BENCHMARK(CallOff)->ArgName("lower_priority")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
 
 } // namespace

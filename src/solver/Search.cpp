@@ -134,6 +134,7 @@ BasicSearch<Key>::BasicSearch(const Position& start, const Settings& settings)
       talonAutoPlay_(settings.draw == 1 && settings.maxPasses == 0),
       boundaryFolds_(settings.draw == 3 && settings.maxPasses == 0),
       visited_(settings.maxMemoryBytes) {
+    visited_.SetKeepGoing(settings.keepGoing);
     const Keys<Key>& keys = TheKeys<Key>();
     std::fill(std::begin(talonPlace_), std::end(talonPlace_), -1);
     for (int c = 0; c < 7; ++c) {

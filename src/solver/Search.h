@@ -44,6 +44,7 @@
 // hold it for long.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "solver/Deadlock.h"
@@ -63,6 +64,8 @@ public:
         int maxPasses = 0; // 0: unlimited
         size_t maxMemoryBytes = 0;
         bool chainMoves = true;
+        // Asked while the table grows (it must outlive the search); null: never.
+        const std::function<bool()>* keepGoing = nullptr;
     };
     // A position that CheckPosition accepts.
     BasicSearch(const Position& start, const Settings& settings);

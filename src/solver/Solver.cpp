@@ -12,6 +12,9 @@ namespace {
 // Positions per slice: small enough to keep to a time budget closely, large
 // enough that the clock is read rarely.
 constexpr uint64_t kSlice = 2048;
+// A search that may be called off checks four times as often, so that even the
+// draw-one helper's longer steps end in about a millisecond.
+constexpr uint64_t kCancellableSlice = kSlice / 4;
 // The draw-one helper gets this many positions for each of the main search,
 constexpr uint64_t kHelperShare = 4;
 // and this many once it has searched this far without a win: draw one finds
@@ -37,6 +40,7 @@ SolveResult SolveWith(const Position& position, const SolveOptions& options) {
     main.draw = position.draw == 3 ? 3 : 1;
     main.maxPasses = position.passes > 0 ? std::min(position.passes, 200) : 0;
     main.chainMoves = options.chainMoves;
+    main.keepGoing = options.keepGoing ? &options.keepGoing : nullptr;
     main.maxMemoryBytes = total;
     std::unique_ptr<S> helper;
     if (main.draw == 3 && main.maxPasses == 0) {
@@ -81,7 +85,7 @@ SolveResult SolveWith(const Position& position, const SolveOptions& options) {
     while (true) {
         if (options.keepGoing && !options.keepGoing()) return finish(Verdict::Undecided, Stop::Cancelled);
         const uint64_t helperShare = !helper ? 0 : helper->Nodes() < kLongHelper ? kHelperShare : kLongHelperShare;
-        uint64_t slice = kSlice;
+        uint64_t slice = options.keepGoing ? kCancellableSlice : kSlice;
         if (options.maxNodes) {
             const uint64_t used = search.Nodes() + (helper ? helper->Nodes() : helperNodes);
             if (used >= options.maxNodes) return finish(Verdict::Undecided, Stop::Nodes);
@@ -99,6 +103,7 @@ SolveResult SolveWith(const Position& position, const SolveOptions& options) {
             case S::Status::Running: break;
             }
         }
+        if (helper && options.keepGoing && !options.keepGoing()) return finish(Verdict::Undecided, Stop::Cancelled);
         if (helper) {
             helper->SetMemory(share(search, total - total / 4));
             switch (step(*helper, &search, slice * helperShare)) {
@@ -113,7 +118,11 @@ SolveResult SolveWith(const Position& position, const SolveOptions& options) {
             case S::Status::Running: break;
             }
         }
-        if (mainFull && !helper) return finish(Verdict::Undecided, Stop::Memory);
+        if (mainFull && !helper) {
+            // A table stops growing when the search is called off.
+            if (options.keepGoing && !options.keepGoing()) return finish(Verdict::Undecided, Stop::Cancelled);
+            return finish(Verdict::Undecided, Stop::Memory);
+        }
         if (options.maxSeconds > 0 && elapsed() >= options.maxSeconds) return finish(Verdict::Undecided, Stop::Time);
     }
 }

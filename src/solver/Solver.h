@@ -36,8 +36,8 @@ struct SolveOptions {
     // 128-bit position keys in place of 64-bit ones: a little slower and twice
     // the memory per position, for a verdict that is shown to a player.
     bool wideKeys = false;
-    // Asked before every slice of a few thousand positions (well under a
-    // millisecond); false ends the search as cancelled. Runs on the solving thread.
+    // Asked before every slice of at most 4,096 positions (about a millisecond);
+    // false ends the search as cancelled. Runs on the solving thread.
     std::function<bool()> keepGoing;
 };
 

@@ -2,9 +2,11 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace solver {
 namespace {
@@ -59,9 +61,15 @@ struct KeptTables {
 };
 thread_local KeptTables kept;
 
+void FreeSlots(uint64_t* slots, size_t count);
+
+// A large table takes a while to fault in (or clear) and to fill (a 64 MB one
+// about a tenth of a second): a search that may be called off asks this often.
+constexpr size_t kAskEvery = size_t{1} << 16; // words cleared or touched, or entries moved
+
 // Zeroed: a kept table is cleared, a new one comes zeroed from the heap or
 // the system.
-uint64_t* AllocateSlots(size_t count) {
+uint64_t* AllocateSlots(size_t count, const std::function<bool()>* keepGoing = nullptr) {
     const size_t bytes = count * sizeof(uint64_t);
     for (int i = 0; i < kept.n; ++i) {
         if (kept.count[i] != count) continue;
@@ -70,7 +78,13 @@ uint64_t* AllocateSlots(size_t count) {
         --kept.n;
         kept.slots[i] = kept.slots[kept.n];
         kept.count[i] = kept.count[kept.n];
-        std::memset(slots, 0, bytes);
+        for (size_t at = 0; at < count; at += kAskEvery) {
+            if (keepGoing && !(*keepGoing)()) {
+                FreeSlots(slots, count);
+                return nullptr;
+            }
+            std::memset(slots + at, 0, std::min(kAskEvery, count - at) * sizeof(uint64_t));
+        }
         return slots;
     }
     uint64_t* slots = bytes < kMappedFrom ? static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t))) : MapSlots(bytes);
@@ -78,7 +92,13 @@ uint64_t* AllocateSlots(size_t count) {
     // while probing would fault twice, the second time interrupting every core
     // running the process.
     if (slots)
-        for (size_t i = 0; i < count; i += 4096 / sizeof(uint64_t)) reinterpret_cast<volatile uint64_t*>(slots)[i] = 0;
+        for (size_t i = 0; i < count; i += 4096 / sizeof(uint64_t)) {
+            reinterpret_cast<volatile uint64_t*>(slots)[i] = 0;
+            if (keepGoing && i % kAskEvery == 0 && !(*keepGoing)()) {
+                FreeSlots(slots, count);
+                return nullptr;
+            }
+        }
     return slots;
 }
 
@@ -94,9 +114,9 @@ void FreeSlots(uint64_t* slots, size_t count) {
     }
 }
 template <class Key>
-Key* Allocate(size_t count) {
+Key* Allocate(size_t count, const std::function<bool()>* keepGoing = nullptr) {
     static_assert(sizeof(Key) % sizeof(uint64_t) == 0);
-    return reinterpret_cast<Key*>(AllocateSlots(count * (sizeof(Key) / sizeof(uint64_t))));
+    return reinterpret_cast<Key*>(AllocateSlots(count * (sizeof(Key) / sizeof(uint64_t)), keepGoing));
 }
 template <class Key>
 void Free(Key* slots, size_t count) {
@@ -161,7 +181,7 @@ bool VisitedSet<Key>::Grow() {
         full_ = true;
         return false;
     }
-    Key* slots = Allocate<Key>(capacity);
+    Key* slots = Allocate<Key>(capacity, keepGoing_);
     if (!slots) {
         full_ = true;
         return false;
@@ -171,6 +191,14 @@ bool VisitedSet<Key>::Grow() {
     slots_ = slots;
     capacity_ = capacity;
     for (size_t j = 0; j < oldCapacity; ++j) {
+        // Called off half way: the search ends here, as on a full table.
+        if (keepGoing_ && j % kAskEvery == 0 && j > 0 && !(*keepGoing_)()) {
+            Free(slots, capacity);
+            slots_ = old;
+            capacity_ = oldCapacity;
+            full_ = true;
+            return false;
+        }
         const Key key = old[j];
         if (KeyIsZero(key)) continue;
         size_t i = Slot(key);

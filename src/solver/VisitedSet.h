@@ -4,6 +4,7 @@
 // stays within the memory budget; a full table ends the search as undecided.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "solver/Key.h"
 
@@ -28,6 +29,9 @@ public:
 
     // The budget from the next growth on (a table already full stays so).
     void SetBudget(size_t maxBytes) { maxBytes_ = maxBytes; }
+    // Asked now and then while the table grows; false leaves it full (the
+    // search is being called off). Null: never asked.
+    void SetKeepGoing(const std::function<bool()>* keepGoing) { keepGoing_ = keepGoing; }
 
     size_t Count() const { return count_; }
     size_t Bytes() const { return capacity_ * sizeof(Key); }
@@ -46,6 +50,7 @@ private:
     size_t maxBytes_;
     size_t peakBytes_ = 0;
     bool full_ = false;
+    const std::function<bool()>* keepGoing_ = nullptr;
 };
 
 template <class Key>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -426,6 +427,27 @@ TEST(VisitedSet, ATableLetGoOfComesBackEmpty) {
     TableComesBackEmpty<uint64_t, uint64_t>();
     TableComesBackEmpty<solver::WideKey, solver::WideKey>();
     TableComesBackEmpty<uint64_t, solver::WideKey>();
+}
+
+// A search called off while its table grows leaves the table as it was, full:
+// whether the call comes while the new table is faulted in or while the keys
+// move over (asks 1..16 and 17..19 of this growth), or never.
+TEST(VisitedSet, AGrowthCalledOffLeavesTheTableAsItWas) {
+    using Set = solver::VisitedSet<solver::WideKey>;
+    auto key = [](uint64_t i) { return solver::WideKey{(i + 1) * 0x9E3779B97F4A7C15ull, i}; };
+    constexpr uint64_t kBefore = 196608; // a table of 262,144 slots grows at the next key
+    for (int callOffAt : {1, 16, 17, 19, 40}) {
+        int asks = -1; // not armed yet
+        const std::function<bool()> keepGoing = [&] { return asks < 0 || --asks > 0; };
+        Set set(size_t{64} << 20);
+        set.SetKeepGoing(&keepGoing);
+        for (uint64_t i = 0; i < kBefore; ++i) ASSERT_EQ(set.Add(key(i)), Set::Insert::Added);
+        asks = callOffAt;
+        const Set::Insert next = set.Add(key(kBefore));
+        EXPECT_EQ(next, callOffAt <= 19 ? Set::Insert::Full : Set::Insert::Added) << callOffAt;
+        EXPECT_EQ(set.Count(), kBefore + (next == Set::Insert::Added)) << callOffAt;
+        for (uint64_t i = 0; i < kBefore; i += 97) ASSERT_TRUE(set.Contains(key(i))) << callOffAt << " " << i;
+    }
 }
 
 // Wide keys that share their slot word but differ in the other are two entries.
