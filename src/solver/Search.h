@@ -5,9 +5,10 @@
 // four foundation heights, and the talon: the cards of waste and stock (24
 // after the deal) in the order they are turned, a mask of those still there
 // and the waste/stock boundary. A search starts from a dealt table or from any
-// table of a game under way (Position.h). Drawing never reorders the talon and a recycle only moves the
-// boundary back to the start, so each move from the talon is one step "play the
-// card at that place", for every place the draws can reach.
+// table of a game under way (Position.h). Drawing never reorders the talon and
+// a recycle only moves the boundary back to the start, so each move from the
+// talon is one step "play the card at that place", for every place the draws
+// can reach.
 //
 // Reductions, each keeping every winnable position winnable:
 // - cards that no other card can need go to the foundations at once, and so

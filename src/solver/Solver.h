@@ -1,5 +1,6 @@
 #pragma once
-// Decides whether a Klondike deal can be won when every card is known.
+// Decides whether a Klondike deal, or a game under way, can be won when every
+// card is known.
 //
 // The rules are the game's: draw one or three from the stock onto the waste and
 // recycle the waste when the stock is empty (unlimited unless a pass limit is set);
