@@ -279,6 +279,8 @@ engine::Routine ModeSelectPop::Download() {
         limits.connectTimeout = std::min(limits.connectTimeout > 0 ? limits.connectTimeout : WinDealTimeout,
                                          WinDealTimeout);
     }
+    // A deal is under 1 KB: a longer answer is no deal, and is not worth taking in.
+    limits.maxBodyBytes = MaxDealBytes;
     engine::WebRequestOptions options;
     options.settings = limits;
     request_ = engine::WebRequest::Get(url, {}, std::move(options));
@@ -298,8 +300,7 @@ engine::Routine ModeSelectPop::Download() {
     request_.reset();
     downloading_ = false;
 
-    if (req->isNetworkError() || req->isHttpError()) {
-        engine::Log::Warning("winnable deal " + url + " failed: " + req->error());
+    if (req->isNetworkError() || req->isHttpError()) {  // the request has logged why
         Pop::CreatePanel("AlertPanel");
         co_return;
     }
