@@ -134,7 +134,9 @@ engine::Routine MoreGameManager::GetMoreGameConfig() {
 
     std::string response;
     currenConfig.reset();
-    if (!Failed(*request)) {  // a failed one has logged its line
+    if (Failed(*request)) {
+        engine::Log::Warning("more games: configuration download failed: " + request->error());
+    } else {
         response = request->text();
         currenConfig = ParseReversedConfig(response);
     }
@@ -189,7 +191,8 @@ engine::Routine MoreGameManager::DownloadMoreGameBundle() {
     const engine::WaitUntil finished{[r = request.get()] { return r->isDone(); }};
     co_await finished;
 
-    if (Failed(*request)) {  // the request's own log line says why
+    if (Failed(*request)) {
+        engine::Log::Warning("more games: bundle download failed: " + request->error());
         moreGameBundle.reset();
         ++trydownload;
         if (trydownload < TryDownloadMaxCount) canTryDownload = true;

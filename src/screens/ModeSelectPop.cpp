@@ -300,7 +300,8 @@ engine::Routine ModeSelectPop::Download() {
     request_.reset();
     downloading_ = false;
 
-    if (req->isNetworkError() || req->isHttpError()) {  // the request has logged why
+    if (req->isNetworkError() || req->isHttpError()) {
+        engine::Log::Warning("winnable deal " + url + " failed: " + req->error());
         Pop::CreatePanel("AlertPanel");
         co_return;
     }

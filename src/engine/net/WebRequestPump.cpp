@@ -282,7 +282,8 @@ void WebRequestPump::Finish(Transfer& t, WebRequest& req) {
         break;
     }
     }
-    if (!req.error_.empty()) Log::Warning("web request " + req.method_ + " " + req.url_ + " failed: " + req.error_);
+    // A development line: the owner of the request logs the one line a player's log gets.
+    if (!req.error_.empty()) Log::Info("web request " + req.method_ + " " + req.url_ + " failed: " + req.error_);
 }
 
 void WebRequestPump::Poll() {
