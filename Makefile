@@ -11,16 +11,34 @@ PACKAGES = cmake ninja-build g++ pkg-config make \
   libpugixml-dev nlohmann-json3-dev libssl-dev openssl libcurl4-openssl-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3 zip
 
+# Only for running the fuzz entries under libFuzzer (make fuzz); make test builds and
+# runs them with g++ and its own driver.
+FUZZ_PACKAGES = clang libclang-rt-14-dev
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps build build-asan bench bench-solver sheet clean
+.PHONY: run test deps fuzz-deps fuzz build build-asan bench bench-solver sheet clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# $(call install,PACKAGES): installs those of the packages that are missing.
+define install
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
+endef
+
+deps:
+	$(call install,$(PACKAGES))
+
+fuzz-deps: deps
+	$(call install,$(FUZZ_PACKAGES))
+
+# One fuzz entry under libFuzzer: make fuzz FUZZ=deal SECONDS=600 (see fuzz/run.sh).
+FUZZ    ?= records
+SECONDS ?= 60
+fuzz: fuzz-deps
+	JOBS=$(JOBS) fuzz/run.sh $(FUZZ) $(SECONDS)
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
