@@ -165,7 +165,7 @@ engine::Bundle::Limits MoreGameManager::BundleLimits() {
     l.maxEntryBytes = 1u << 20;
     l.maxTotalBytes = 4u << 20;
     l.maxPicturePixels = 1024.0 * 1024;
-    l.maxTotalPixels = 2.0 * 1024 * 1024;
+    l.maxTotalPixels = 1024.0 * 1024;
     return l;
 }
 

@@ -55,7 +55,7 @@ public:
     static constexpr std::size_t MaxBundleBytes = 4u << 20;   // bundle file
     static constexpr std::size_t MaxTextTableBytes = 1u << 20; // the "English" asset
     // The catalogue's bundle holds a few icons and pictures and a text table (about
-    // 20 KB and 0.2 megapixels today): ten times that and more is refused whole, so that
+    // 20 KB and 0.2 megapixels today): a few times that and more is refused whole, so that
     // neither unpacking it nor drawing its pictures can stall a frame.
     static engine::Bundle::Limits BundleLimits();
 
