@@ -173,6 +173,9 @@ bool HeadlessBackend::Screenshot(const std::string& file, std::string* error) {
     const auto* data = reinterpret_cast<const uint8_t*>(png.bytes.data());
     if (!AtomicFile::Write(file, std::span<const uint8_t>(data, png.bytes.size()), &why))
         return fail(why);
+    // The stored records' writer keeps its files private; a picture is for showing.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read | std::filesystem::perms::others_read, ec);
     return true;
 }
 
