@@ -18,9 +18,13 @@ RUN_PACKAGES = cmake ninja-build g++ pkg-config make \
 TEST_PACKAGES = libgtest-dev libgmock-dev libbenchmark-dev python3 zip \
   desktop-file-utils appstream man-db
 
+# Only for running the fuzz entries under libFuzzer (make fuzz); make test builds and
+# runs them with g++ and its own driver.
+FUZZ_PACKAGES = clang libclang-rt-14-dev
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps deps-test build build-asan build-tests bench bench-solver sheet clean install
+.PHONY: run test deps deps-test fuzz-deps fuzz build build-asan build-tests bench bench-solver sheet clean install
 
 # Installs the Debian packages of $(1) that are missing.
 define install_missing
@@ -30,6 +34,15 @@ define install_missing
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
 endef
+
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
+
+# One fuzz entry under libFuzzer: make fuzz FUZZ=deal SECONDS=600 (see fuzz/run.sh).
+FUZZ    ?= records
+SECONDS ?= 60
+fuzz: fuzz-deps
+	JOBS=$(JOBS) fuzz/run.sh $(FUZZ) $(SECONDS)
 
 deps:
 	$(call install_missing,$(RUN_PACKAGES))

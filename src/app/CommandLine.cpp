@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/BoundedFile.h"
 
 namespace app {
 
@@ -52,15 +52,14 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-bool ReadSmallFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    if (out.size() > 64 * 1024) return false;  // a deal record is a few hundred bytes
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
-    return true;
+// A deal record is 52 entries of at most 10 characters; a few KB is all a real file holds.
+constexpr std::size_t kMaxDealFile = 4 * 1024;
+
+// Scripts are read whole before the game starts, so that a bad one is refused at once.
+constexpr std::size_t kMaxScriptFile = 16u << 20;
+
+void TrimEnd(std::string& s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
 }
 
 } // namespace
@@ -83,7 +82,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") o.showHelp = true;
         else if (a == "--version") o.showVersion = true;
         else if (a == "--verbose") o.verbose = true;
-        else if (a == "--script") { if (!value(o.script)) return r; o.headless = true; }
+        else if (a == "--script") {
+            if (!value(o.script)) return r;
+            o.headless = true;
+            auto file = engine::ReadBoundedFile(o.script, kMaxScriptFile, "script");
+            if (!file.ok()) { r.error = file.error; return r; }
+            o.scriptText = std::move(file.bytes);
+        }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return r; o.headless = true; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
         else if (a == "--scene") { if (!value(o.scene)) return r; }
@@ -106,7 +111,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--deal") {
             if (!value(v)) return r;
             if (v[0] == '@') {
-                if (!ReadSmallFile(v.substr(1), o.deal)) { r.error = "cannot read deal file " + v.substr(1); return r; }
+                auto file = engine::ReadBoundedFile(v.substr(1), kMaxDealFile, "deal file");
+                if (!file.ok()) { r.error = file.error; return r; }
+                o.deal = std::move(file.bytes);
+                TrimEnd(o.deal);
             } else {
                 o.deal = v;
             }

@@ -1,5 +1,5 @@
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,11 +25,7 @@ int main(int argc, char** argv) {
         if (!o.screenshot.empty()) return app::App::RunScreenshot(o);
         if (o.headless) {
             if (!o.script.empty()) {
-                std::ifstream script(o.script);
-                if (!script) {
-                    std::fprintf(stderr, "cardmere: cannot read script %s\n", o.script.c_str());
-                    return 2;
-                }
+                std::istringstream script(o.scriptText);  // read and checked with the command line
                 return app::App::RunHeadless(o, script, std::cout);
             }
             return app::App::RunHeadless(o, std::cin, std::cout);

@@ -280,6 +280,8 @@ engine::Routine ModeSelectPop::Download() {
         limits.connectTimeout = std::min(limits.connectTimeout > 0 ? limits.connectTimeout : WinDealTimeout,
                                          WinDealTimeout);
     }
+    // A deal is under 1 KB: a longer answer is no deal, and is not worth taking in.
+    limits.maxBodyBytes = MaxDealBytes;
     engine::WebRequestOptions options;
     options.settings = limits;
     request_ = engine::WebRequest::Get(url, {}, std::move(options));

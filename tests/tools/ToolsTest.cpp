@@ -70,6 +70,8 @@ TEST(SolveTool, RefusesBadDealsWithStatusTwo) {
         {"51 cards", {"--deal", good.substr(good.find('_') + 1)}},
         {"a card twice", {"--deal", twice}},
         {"missing file", {"--deal", "@/nonexistent/deal"}},
+        {"a device", {"--deal", "@/dev/zero"}},
+        {"a folder", {"--deal", "@" + kTree}},
         {"no deal", {"--draw", "1"}},
         {"draw two", {"--seed", "1", "--draw", "2"}},
         {"both deal and seed", {"--seed", "1", "--deal", good}},
@@ -156,6 +158,30 @@ TEST(DealsTool, RebuildsTheShippedTreeOnAnyNumberOfThreads) {
     fs::remove_all(root);
     const ToolRun bad = RunTool(CARDMERE_DEALS_TOOL, {"--count", "5"});
     EXPECT_EQ(bad.status, 2);
+}
+
+// Files the tools read are read only when they are what they should be, and the
+// message says what is wrong with them.
+TEST(ToolsInput, FilesThatCannotBeInputAreRefusedWithTheirReason) {
+    const struct {
+        const char* name;
+        std::string says;
+    } solveCases[] = {
+        {"/dev/zero", "deal file /dev/zero is not a regular file"},
+        {"", "deal file " + kTree + " is a folder, not a file"},
+    };
+    for (const auto& c : solveCases) {
+        const ToolRun r = RunTool(CARDMERE_SOLVE_TOOL, {"--deal", "@" + (*c.name ? std::string(c.name) : kTree)});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.err, "cardmere-solve: " + c.says + "\n");
+    }
+    const fs::path root = fs::temp_directory_path() / ("cardmere-deals-in-" + std::to_string(::getpid()));
+    fs::create_directories(root / "data2/counts.json");  // a folder where the counts belong
+    const ToolRun r = RunTool(CARDMERE_DEALS_TOOL, {"--out", root.string(), "--count", "1"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("counts file " + (root / "data2/counts.json").string() + " is a folder, not a file"),
+              std::string::npos) << r.err;
+    fs::remove_all(root);
 }
 
 } // namespace

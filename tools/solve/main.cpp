@@ -1,15 +1,13 @@
 // cardmere-solve: decides whether one deal, or a game under way, can be won with every card known.
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "SeededDeal.h"
+#include "engine/core/BoundedFile.h"
 #include "solver/Solver.h"
 
 namespace {
@@ -43,7 +41,8 @@ constexpr const char* kUsage =
     "foundations left to right; c2:3>c5 moves three cards from column 2 to column 5.\n"
     "Exit status: 0 with a verdict (winnable, unwinnable or undecided), 2 on bad input.\n";
 
-constexpr size_t kMaxDealFile = 64 * 1024;
+// A deal is 52 entries of at most 10 characters: a real file holds a few hundred bytes.
+constexpr size_t kMaxDealFile = 4 * 1024;
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "cardmere-solve: %s\n", message.c_str());
@@ -54,24 +53,6 @@ template <typename T> bool ParseNumber(std::string_view text, T& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
-}
-
-bool ReadDealFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read deal file \"" + path + "\"";
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-        error = "cannot read deal file \"" + path + "\"";
-        return false;
-    }
-    if (text.size() > kMaxDealFile) {
-        error = "deal file \"" + path + "\" is larger than 64 KB";
-        return false;
-    }
-    return true;
 }
 
 nlohmann::json MoveJson(const solver::SolutionMove& m) {
@@ -168,8 +149,9 @@ int main(int argc, char** argv) {
     } else {
         std::string text = dealArg;
         if (!text.empty() && text[0] == '@') {
-            std::string error;
-            if (!ReadDealFile(text.substr(1), text, error)) return Refuse(error);
+            auto file = engine::ReadBoundedFile(text.substr(1), kMaxDealFile, "deal file");
+            if (!file.ok()) return Refuse(file.error);
+            text = std::move(file.bytes);
         }
         const solver::DealParse parsed = solver::ParseDeal(text);
         if (!parsed.ok) return Refuse("bad deal: " + parsed.error);
