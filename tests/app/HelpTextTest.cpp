@@ -37,9 +37,12 @@ TEST(HelpText, ExplainsEveryOptionOfTheReadmeAndOnlyOptionsTheGameTakes) {
             documented.insert(line.substr(at + 1, line.find_first_of(" `", at + 1) - at - 1));
     EXPECT_EQ(help, documented);
 
-    // A sample value for each option that takes one; every option is accepted as shown.
+    // A sample value for each option that takes one; every option is accepted as shown. The
+    // script is read while the command line is parsed, so it must exist.
+    const std::string script = ::testing::TempDir() + "cardmere_help_script.txt";
+    std::ofstream(script) << "quit\n";
     const std::map<std::string, std::string> values = {
-        {"--script", "s.txt"}, {"--screenshot", "x.png"}, {"--data-dir", "/tmp/d"}, {"--seed", "7"},
+        {"--script", script}, {"--screenshot", "x.png"}, {"--data-dir", "/tmp/d"}, {"--seed", "7"},
         {"--scene", "playScene"}, {"--deal", "1|Spade"}, {"--server", "http://127.0.0.1:8000/"}, {"--size", "800x480"}};
     for (const std::string& option : help) {
         std::vector<std::string> args{option};

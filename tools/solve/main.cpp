@@ -138,8 +138,9 @@ int main(int argc, char** argv) {
     } else if (havePosition) {
         std::string text = positionArg;
         if (!text.empty() && text[0] == '@') {
-            std::string error;
-            if (!ReadDealFile(text.substr(1), text, error)) return Refuse(error);
+            auto file = engine::ReadBoundedFile(text.substr(1), kMaxDealFile, "position file");
+            if (!file.ok()) return Refuse(file.error);
+            text = std::move(file.bytes);
         }
         const solver::PositionParse parsed = solver::ParsePosition(text);
         if (!parsed.ok) return Refuse("bad position: " + parsed.error);
