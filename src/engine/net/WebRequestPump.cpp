@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -101,6 +102,10 @@ WebRequestPump::~WebRequestPump() {
 
 void WebRequestPump::Install() {
     if (systemId_ == 0) systemId_ = Engine::Get().AddSystem(SystemPhase::Late, [] { Get().Poll(); });
+    // Transfers are polled once a frame, so a resting loop keeps frames coming meanwhile.
+    static const int wake = Engine::Get().AddWakeSource(
+        [] { return Get().InFlight() > 0 ? 0.0 : std::numeric_limits<double>::infinity(); });
+    (void)wake;
 }
 
 void WebRequestPump::Add(std::unique_ptr<Transfer> t) {
