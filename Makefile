@@ -11,15 +11,25 @@ PACKAGES = cmake ninja-build g++ pkg-config make \
   libpugixml-dev nlohmann-json3-dev libssl-dev openssl libcurl4-openssl-dev libzip-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core python3 zip
 
+# The window benchmark (bench/window) runs the real game on a virtual display.
+WINDOW_BENCH_PACKAGES = xvfb xdotool x11-apps imagemagick x11-utils
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps build build-asan bench bench-solver sheet clean
+.PHONY: run test deps build build-asan bench bench-solver bench-window window-deps sheet clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
+	fi
+
+window-deps:
+	@missing=$$(for p in $(WINDOW_BENCH_PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q --no-install-recommends $$missing; \
 	fi
 
 $(BUILD)/build.ninja:
@@ -60,6 +70,11 @@ sheet: deps $(BUILD)/build.ninja
 .PHONY: catalogue
 catalogue: deps
 	python3 tools/catalogue/catalogue.py
+
+# Idle CPU, frames during a card flight and time to the first frame, in a real window
+# under Xvfb (bench/window/README.md).
+bench-window: build window-deps
+	python3 bench/window/window_bench.py --build $(BUILD)
 
 bench-solver: build
 	./$(BUILD)/m/bench_solver/bench_solver

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include <SDL.h>
 
 #include "UiTestSupport.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
@@ -37,10 +40,15 @@ struct WindowTest : uitest::UiTest {
 
 TEST_F(WindowTest, OpensAndMapsEventsToTheEngine) {
     Screen::width = 1;
-    SdlWindowBackend window;
+    WindowSettings settings;
+    settings.allowInvisible = true;
+    SdlWindowBackend window(settings);
     ASSERT_TRUE(window.Init());
-    EXPECT_EQ(Screen::width, 1280);
-    EXPECT_EQ(Screen::height, 768);
+    // The default size, or as much of it as the (dummy) display holds.
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    EXPECT_EQ(Screen::width, std::min(1280, display.w));
+    EXPECT_EQ(Screen::height, std::min(768, display.h));
     EXPECT_GT(Screen::dpi, 0);
     auto& app = Engine::Get().CreateNode("app")->AddComponent<AppEvents>();
 
