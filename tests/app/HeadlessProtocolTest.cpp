@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -132,8 +136,8 @@ struct ExecutableTest : ::testing::Test {
     fs::path dir = fs::path(::testing::TempDir()) / ("cardmere_exe_" + std::to_string(::getpid()));
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
-    int Run(const std::string& args) {
-        const std::string cmd = exe + " " + args + " >" + (dir / "out.txt").string() + " 2>&1";
+    int Run(const std::string& args, const std::string& prefix = "") {
+        const std::string cmd = prefix + exe + " " + args + " >" + (dir / "out.txt").string() + " 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -144,6 +148,19 @@ TEST_F(ExecutableTest, BadCommandLinesExitWithStatusTwo) {
     EXPECT_EQ(Run("--seed banana"), 2);
     EXPECT_EQ(Run("--script /no/such/script --data-dir " + dir.string()), 2);
     EXPECT_EQ(Run("--help"), 0);
+}
+
+TEST_F(ExecutableTest, WithoutADisplayTheWindowIsRefusedInOneLineAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = Run("--data-dir " + dir.string(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(status, 1);
+    std::ifstream in(dir / "out.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
 }
 
 TEST_F(ExecutableTest, ScriptAnswersOneJsonLinePerCommand) {

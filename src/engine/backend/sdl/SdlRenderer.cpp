@@ -104,11 +104,23 @@ void SdlRenderer::ClearCaches() {
 void SdlRenderer::BeginFrame(Color clear) {
     ++frame_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+    clear_ = clear;
+    clearPending_ = true;
+}
+
+void SdlRenderer::ClearUnlessCovered(const SDL_FRect* cover, bool opaque) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // A full-screen background drawn first hides the clear: a whole screen of writes saved.
+    if (opaque && cover && cover->x <= 0 && cover->y <= 0 && cover->x + cover->w >= Screen::width &&
+        cover->y + cover->h >= Screen::height)
+        return;
+    SDL_SetRenderDrawColor(renderer_, Byte(clear_.r), Byte(clear_.g), Byte(clear_.b), Byte(clear_.a));
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::EndFrame() {
+    ClearUnlessCovered(nullptr, false);
     if (frame_ % 60 == 0 || texts_.size() > kMaxTextTextures) Evict();
 }
 
@@ -165,6 +177,7 @@ void SdlRenderer::Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 s
             dst = {std::round(dst.x + (dst.w - tex->w) * 0.5f), std::round(dst.y + (dst.h - tex->h) * 0.5f),
                    static_cast<float>(tex->w), static_cast<float>(tex->h)};
         }
+        ClearUnlessCovered(&dst, tex ? tex->opaque && c.a == 255 : c.a == 255);
         if (!tex) {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer_, &dst);
@@ -175,9 +188,12 @@ void SdlRenderer::Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 s
         SDL_SetTextureAlphaMod(tex->tex, c.a);
         // An opaque picture at full alpha covers what is below: a copy, not a blend.
         SDL_SetTextureBlendMode(tex->tex, tex->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyExF(renderer_, tex->tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // Without a flip, the plain copy: in software it is one blit, the Ex path clones first.
+        if (flip == 0) SDL_RenderCopyF(renderer_, tex->tex, nullptr, &dst);
+        else SDL_RenderCopyExF(renderer_, tex->tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    ClearUnlessCovered(nullptr, false);
     if (tex) SDL_SetTextureBlendMode(tex->tex, SDL_BLENDMODE_BLEND);  // turned edges are soft
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {ToPixels(world.Apply(corners[i])), c, uv[i]};

@@ -24,6 +24,7 @@
 #include "engine/ui/RenderContext.h"
 
 // SDL stays out of the headers: only the backend's own sources include it.
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -84,6 +85,8 @@ private:
     TTF_Font* Font(bool bold, int pixels);
     bool MakeText(const std::vector<TextRun>& runs, const TextStyle& style, float scale, float wrapPixels,
                   TextTex& out);
+    // The frame's clear, done before the first draw unless that draw covers the screen.
+    void ClearUnlessCovered(const SDL_FRect* cover, bool opaque);
     void Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 size, Color color);
     int StepOf(float pixelsPerUnit) const;
     float StepScale(int step) const;
@@ -91,6 +94,8 @@ private:
 
     SDL_Renderer* renderer_;
     int frame_ = 0;
+    Color clear_ = Color::Black();
+    bool clearPending_ = false;
     // While Prepare walks the scene, DrawSprite only notes what is missing.
     struct Missing {
         const Sprite* sprite;
