@@ -23,7 +23,7 @@ public:
 
     static constexpr std::uint64_t kMaxBytes = 96ull << 20;
     // Smaller pictures rasterise faster than a file opens.
-    static constexpr int kMinPixels = 128 * 128;
+    static constexpr int kMinPixels = 48 * 48;
 
     struct Pixels {
         std::uint32_t format = 0;  // the renderer's pixel format code

@@ -210,7 +210,8 @@ void SdlRenderer::DrawQuad(const Affine& world, Vec2 rectMin, Vec2 rectSize, Col
 
 namespace {
 
-// Thread-safe: SDL_image's decoders keep no shared state between calls.
+// Thread-safe: SDL_image's decoders keep no shared state between calls, and SDL's pixel
+// formats are shared under a lock.
 SDL_Surface* Rasterise(const Sprite& sprite, float scale) {
     const std::string& bytes = sprite.Bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -242,6 +243,12 @@ SDL_Surface* Rasterise(const Sprite& sprite, float scale) {
             }
         }
         surf = IMG_LoadSizedSVG_RW(rw, iw, ih);
+        if (surf && surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_Surface* native = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_FreeSurface(surf);
+                surf = native;
+            }
+        }
         if (cached && surf && surf->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surf) && surf->w == iw && surf->h == ih)
             SpriteCache::Store(key, iw, ih, surf->format->format, static_cast<const std::uint8_t*>(surf->pixels),
                                surf->pitch);
@@ -250,6 +257,17 @@ SDL_Surface* Rasterise(const Sprite& sprite, float scale) {
     }
     SDL_RWclose(rw);
     return surf;
+}
+
+// Rasterised, in the renderers' own pixel format: the conversion happens on the worker
+// (and once, before the cache keeps it) rather than on the main thread at upload.
+SDL_Surface* RasteriseNative(const Sprite& sprite, float scale) {
+    SDL_Surface* surf = Rasterise(sprite, scale);
+    if (!surf || surf->format->format == SDL_PIXELFORMAT_ARGB8888) return surf;
+    SDL_Surface* native = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!native) return surf;
+    SDL_FreeSurface(surf);
+    return native;
 }
 
 bool Opaque(SDL_Surface* s) {
@@ -304,7 +322,7 @@ const SdlRenderer::Tex* SdlRenderer::SpriteTexture(const Sprite& sprite, float p
         collecting_->push_back({&sprite, step});
         return nullptr;
     }
-    if (!MakeSpriteTexture(sprite, step, Rasterise(sprite, StepScale(step)))) return nullptr;
+    if (!MakeSpriteTexture(sprite, step, RasteriseNative(sprite, StepScale(step)))) return nullptr;
     return &sprites_[sprite.Id()].steps[step];
 }
 
@@ -327,7 +345,7 @@ void SdlRenderer::Prepare() {
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next++) < missing.size();)
-            made[i] = Rasterise(*missing[i].sprite, StepScale(missing[i].step));
+            made[i] = RasteriseNative(*missing[i].sprite, StepScale(missing[i].step));
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t helpers = std::min<size_t>({missing.size() - 1, cores - 1, 7});

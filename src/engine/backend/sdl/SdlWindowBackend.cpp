@@ -122,8 +122,6 @@ bool SdlWindowBackend::Open(std::string& error) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
-    SetIcon();
     if (!settings_.softwareOnly) {
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer_) {
@@ -145,6 +143,9 @@ bool SdlWindowBackend::Open(std::string& error) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
+    // After the renderer: setting one up may make the window anew, without its hints.
+    SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+    SetIcon();
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     UpdateScreenSize();
     float ddpi = 0;
@@ -208,6 +209,8 @@ void SdlWindowBackend::TrackPlacement() {
     placement_.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
     placement_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
     if (placement_.maximized || placement_.fullscreen || (flags & SDL_WINDOW_MINIMIZED)) return;
+    // Sizes reported while full screen is being left are still the full screen's.
+    if (SDL_GetTicks64() < settleUntil_) return;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
@@ -220,9 +223,17 @@ void SdlWindowBackend::TrackPlacement() {
 void SdlWindowBackend::ToggleFullscreen() {
     if (!window_) return;
     const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    const WindowPlacement normal = placement_;
     if (SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::Warning(std::string("full screen: ") + SDL_GetError());
-    TrackPlacement();
+    settleUntil_ = SDL_GetTicks64() + 1000;
+    if (on && normal.x && normal.y) {
+        // Back where it was before, whatever the window manager remembers.
+        SDL_SetWindowSize(window_, normal.w, normal.h);
+        SDL_SetWindowPosition(window_, *normal.x, *normal.y);
+    }
+    placement_ = normal;
+    placement_.fullscreen = !on;
     UpdateScreenSize();
     pacer_.Invalidate();
 }

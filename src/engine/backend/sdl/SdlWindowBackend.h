@@ -103,6 +103,7 @@ private:
     std::string error_;
     bool paused_ = false;
     bool softwareGl_ = false;
+    std::uint64_t settleUntil_ = 0;  // SDL ticks: no size is taken for the placement before
     bool fingerDown_ = false;
     std::int64_t finger_ = 0;
     bool mouseDown_ = false;
