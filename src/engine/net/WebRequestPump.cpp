@@ -102,9 +102,14 @@ WebRequestPump::~WebRequestPump() {
 
 void WebRequestPump::Install() {
     if (systemId_ == 0) systemId_ = Engine::Get().AddSystem(SystemPhase::Late, [] { Get().Poll(); });
-    // Transfers are polled once a frame, so a resting loop keeps frames coming meanwhile.
-    static const int wake = Engine::Get().AddWakeSource(
-        [] { return Get().InFlight() > 0 ? 0.0 : std::numeric_limits<double>::infinity(); });
+    // Transfers are polled once a frame, so a resting loop keeps frames coming meanwhile,
+    // and for two more: what waited on an answer acts on it in the frames after it came.
+    static const int wake = Engine::Get().AddWakeSource([] {
+        static int lastBusyFrame = -100;
+        if (Get().InFlight() > 0) lastBusyFrame = Time::frameCount;
+        const int since = Time::frameCount - lastBusyFrame;  // negative after a reset of the clocks
+        return since >= 0 && since < 3 ? 0.0 : std::numeric_limits<double>::infinity();
+    });
     (void)wake;
 }
 
