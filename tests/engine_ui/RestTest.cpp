@@ -155,7 +155,8 @@ TEST_F(RestTest, ARestingLoopRunsAHandfulOfFramesAndWakesOnTime) {
     }
     EXPECT_NEAR(doneAt, 2, 1e-3);
     EXPECT_NEAR(Time::time, 10, 1e-3);  // no time lost while resting
-    // First frame, the wake at 2 s and one look after it, the settle after the tap (30).
-    EXPECT_LE(pacer.FramesRun(), 40);
+    // First frame, the wake at 2 s and one look after it, the settle after the tap (30),
+    // and a look at least once a second.
+    EXPECT_LE(pacer.FramesRun(), 50);
     EXPECT_EQ(drawn, 2);
 }

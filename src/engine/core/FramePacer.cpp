@@ -1,5 +1,7 @@
 #include "engine/core/FramePacer.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/resources/Sprite.h"  // Sprite::Id is inline: no link to the resources library
@@ -89,7 +91,7 @@ void FramePacer::NoteEvent(double now) { lastEvent_ = now; }
 double FramePacer::SecondsToWait(double now) const {
     // Something that moved by itself may move again: look once more before resting.
     if (changed_ || now - lastEvent_ < kSettleSeconds) return 0;
-    return Engine::Get().SecondsToNextFrame();
+    return std::min(Engine::Get().SecondsToNextFrame(), kLongestRest);
 }
 
 } // namespace engine

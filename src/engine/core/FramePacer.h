@@ -9,7 +9,8 @@
 //   | a routine waits frame by frame, a tween plays      | at the next slot                |
 //   | only timers wait (routines, delayed tweens, wake   | when the first of them is due   |
 //   |   sources such as the clock text's next second)    |                                 |
-//   | nothing waits                                      | at the next event               |
+//   | nothing waits                                      | at the next event, or after     |
+//   |                                                    |   kLongestRest                  |
 //
 // A frame is drawn only when what it would draw differs from the last picture drawn
 // (every draw call is hashed, Screen size included) or the picture was lost (Invalidate).
@@ -23,6 +24,9 @@ public:
     // How long frames keep coming after input: covers per-frame countdowns that no timer
     // announces (the double-tap window of a card is 0.3 s).
     static constexpr double kSettleSeconds = 0.5;
+    // The longest rest: per-frame game code that waits without a timer the engine can see
+    // (a flag set in one frame for the next) is late by this at most, never for good.
+    static constexpr double kLongestRest = 1.0;
 
     // Runs Engine::Step(dt) and returns whether the frame must be drawn.
     bool RunFrame(float dt);
