@@ -3,7 +3,6 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
-#include <sstream>
 
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
@@ -166,9 +165,7 @@ int App::RunHeadless(const Options& o, std::istream& in, std::ostream& out) {
 }
 
 int App::RunScreenshot(const Options& o) {
-    std::istringstream script("step 1\nscreenshot " + o.screenshot + "\n");
-    std::ostringstream answers;
-    HeadlessRun run(o, script, answers, true);
+    HeadlessRun run(o, {"step 1", "screenshot " + o.screenshot});
     return Run(o, run);
 }
 

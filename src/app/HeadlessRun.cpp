@@ -8,8 +8,11 @@
 
 namespace app {
 
-HeadlessRun::HeadlessRun(const Options& options, std::istream& in, std::ostream& out, bool stopOnRefusal)
-    : options_(options), in_(in), out_(out), stopOnRefusal_(stopOnRefusal) {}
+HeadlessRun::HeadlessRun(const Options& options, std::istream& in, std::ostream& out)
+    : options_(options), in_(&in), out_(&out) {}
+
+HeadlessRun::HeadlessRun(const Options& options, std::vector<std::string> commands)
+    : options_(options), commands_(std::move(commands)) {}
 
 HeadlessRun::~HeadlessRun() = default;
 
@@ -25,13 +28,18 @@ std::unique_ptr<engine::AudioDevice> HeadlessRun::MakeAudioDevice() {
 int HeadlessRun::Run() {
     session_->Backend().Step();
     int status = 0;
-    std::string line;
-    while (!session_->QuitRequested() && std::getline(in_, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::string answer = session_->Execute(line);
-        out_ << answer << "\n";
-        out_.flush();
-        if (stopOnRefusal_ && answer.find("\"ok\":true") == std::string::npos) {
+    if (in_) {
+        std::string line;
+        while (!session_->QuitRequested() && std::getline(*in_, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            *out_ << session_->Execute(line) << "\n";
+            out_->flush();
+        }
+    }
+    for (const std::string& command : commands_) {
+        if (session_->QuitRequested()) break;
+        const std::string answer = session_->Execute(command);
+        if (answer.find("\"ok\":true") == std::string::npos) {
             std::cerr << "cardmere: " << answer << "\n";
             status = 1;
             break;
