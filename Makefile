@@ -72,7 +72,7 @@ catalogue: deps
 	python3 tools/catalogue/catalogue.py
 
 # Idle CPU, frames during a card flight and time to the first frame, in a real window
-# under Xvfb (bench/window/README.md).
+# under Xvfb (see bench/window/README.md).
 bench-window: build window-deps
 	python3 bench/window/window_bench.py --build $(BUILD)
 
