@@ -22,9 +22,12 @@ TEST_PACKAGES = libgtest-dev libgmock-dev libbenchmark-dev python3 zip \
 # runs them with g++ and its own driver.
 FUZZ_PACKAGES = clang libclang-rt-14-dev
 
+# The window benchmark (bench/window) runs the real game on a virtual display.
+WINDOW_BENCH_PACKAGES = xvfb xdotool x11-apps imagemagick x11-utils
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps deps-test fuzz-deps fuzz build build-asan build-tests bench bench-solver sheet clean install
+.PHONY: run test deps deps-test fuzz-deps fuzz build build-asan build-tests bench bench-solver bench-window window-deps sheet clean install
 
 # Installs the Debian packages of $(1) that are missing.
 define install_missing
@@ -52,6 +55,10 @@ deps-test: deps
 
 # A fresh build folder builds the game and its tools only; `make test` turns the
 # tests and benchmarks on in the same folder.
+
+window-deps:
+	$(call install_missing,$(WINDOW_BENCH_PACKAGES))
+
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARDMERE_TESTS=OFF -DCARDMERE_BENCH=OFF
 
@@ -100,6 +107,11 @@ sheet: deps $(BUILD)/build.ninja
 .PHONY: catalogue
 catalogue: deps-test
 	python3 tools/catalogue/catalogue.py
+
+# Idle CPU, frames during a card flight and time to the first frame, in a real window
+# under Xvfb (see bench/window/README.md).
+bench-window: build window-deps
+	python3 bench/window/window_bench.py --build $(BUILD)
 
 bench-solver: build-tests
 	./$(BUILD)/m/bench_solver/bench_solver

@@ -1,5 +1,7 @@
-// Frame cost of a table-sized scene: update with running tweens, offscreen render,
-// and the start-up of the headless game to its first frame.
+// Frame cost of a table-sized scene: update with running tweens, offscreen render, the
+// fingerprint a resting window takes of each frame, and the start-up of the headless
+// game to its first frame. The window's own figures (idle CPU, first frame, frames
+// during a flight) come from bench/window.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "app/App.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Node.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -93,6 +96,18 @@ void BM_OffscreenRender(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_OffscreenRender)->Unit(benchmark::kMillisecond);
+
+// What a resting window pays per frame it runs to learn whether to draw it.
+void BM_FrameFingerprint(benchmark::State& state) {
+    HeadlessBackend backend(1280, 768);
+    Engine::Reset();
+    ResourceDataBase::Intial();
+    BuildTable();
+    backend.Step();
+    for (auto _ : state) benchmark::DoNotOptimize(FramePacer::Fingerprint());
+    Engine::Reset();
+}
+BENCHMARK(BM_FrameFingerprint)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessStartup(benchmark::State& state) {
     const std::string exe = std::string(CARDMERE_BINARY_DIR) + "/m/src_app/cardmere";

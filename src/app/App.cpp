@@ -1,8 +1,11 @@
 #include "app/App.h"
 
+#include <cmath>
 #include <iostream>
+#include <limits>
 
-#include "app/HeadlessSession.h"
+#include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 #include "ads/AdComponents.h"
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
@@ -11,9 +14,7 @@
 #include "card/object/CardComponents.h"
 #include "diagnostics/Debugger.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/RecordingAudioDevice.h"
-#include "engine/backend/sdl/SdlMixerDevice.h"
-#include "engine/backend/sdl/SdlWindowBackend.h"
+#include "engine/backend/Backend.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiComponents.h"
 #include "resources/AdaptiveHelper.h"
@@ -36,9 +38,24 @@
 #include "screens/DialogComponents.h"
 #include "screens/HomeComponents.h"
 #include "screens/ScreenComponents.h"
+#include "table/GamePage.h"
 #include "table/TableState.h"
 
 namespace app {
+namespace {
+
+// The clock on the table changes its text once a second of play: a resting window wakes
+// for it, and for nothing else while the player thinks.
+double SecondsToNextClockTick() {
+    const GamePage* page = GamePage::Instance;
+    if (!page || GameData::Instance().state != GameState::Playing || !(engine::Time::timeScale > 0))
+        return std::numeric_limits<double>::infinity();
+    double left = std::ceil(page->clockTime) - page->clockTime;
+    if (left <= 1e-6) left = 1;
+    return left / engine::Time::timeScale;
+}
+
+} // namespace
 
 void App::RegisterComponents() {
     engine::RegisterUiComponents();
@@ -85,6 +102,8 @@ bool App::Boot(const Options& o, std::string& error) {
         return ResourceDataBase::SpriteGet(folder, name);
     };
     engine::Engine::Get().SetSceneLoader([](const std::string& name) { return engine::Templates::LoadScene(name); });
+    static const int clockWake = engine::Engine::Get().AddWakeSource(SecondsToNextClockTick);
+    (void)clockWake;
     if (o.hasDeal && !PrepareDealFromText(o.deal, error)) {
         error = "refused deal: " + error;
         return false;
@@ -117,60 +136,37 @@ void App::Shutdown() {
     CommonSetting::ResetInstance();
 }
 
-int App::RunWindow(const Options& o) {
+int App::Run(const Options& o, engine::Backend& backend) {
     std::string error;
     if (!Boot(o, error)) {
         std::cerr << "cardmere: " << error << "\n";
         return 2;
     }
-    engine::WindowSettings settings;
-    settings.width = o.width;
-    settings.height = o.height;
-    engine::SdlWindowBackend window(settings);
-    if (!window.Init()) return 1;
-    engine::Audio::SetDevice(std::make_unique<engine::SdlMixerDevice>());
+    if (!backend.Open(error)) {
+        std::cerr << "cardmere: " << error << "\n";
+        Shutdown();
+        return 1;
+    }
+    if (auto device = backend.MakeAudioDevice()) engine::Audio::SetDevice(std::move(device));
     StartScenes(o);
-    window.Run();
+    const int status = backend.Run();
     Shutdown();
-    return 0;
+    return status;
+}
+
+int App::RunWindow(const Options& o) {
+    WindowRun window(o);
+    return Run(o, window);
 }
 
 int App::RunHeadless(const Options& o, std::istream& in, std::ostream& out) {
-    std::string error;
-    if (!Boot(o, error)) {
-        std::cerr << "cardmere: " << error << "\n";
-        return 2;
-    }
-    HeadlessSession session(o);
-    session.Start();
-    std::string line;
-    while (!session.QuitRequested() && std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        out << session.Execute(line) << "\n";
-        out.flush();
-    }
-    session.End();
-    Shutdown();
-    return 0;
+    HeadlessRun run(o, in, out);
+    return Run(o, run);
 }
 
 int App::RunScreenshot(const Options& o) {
-    std::string error;
-    if (!Boot(o, error)) {
-        std::cerr << "cardmere: " << error << "\n";
-        return 2;
-    }
-    HeadlessSession session(o);
-    session.Start();
-    session.Execute("step 1");
-    const std::string answer = session.Execute("screenshot " + o.screenshot);
-    session.End();
-    Shutdown();
-    if (answer.find("\"ok\":true") == std::string::npos) {
-        std::cerr << "cardmere: " << answer << "\n";
-        return 1;
-    }
-    return 0;
+    HeadlessRun run(o, {"step 1", "screenshot " + o.screenshot});
+    return Run(o, run);
 }
 
 } // namespace app

@@ -1,11 +1,16 @@
 #pragma once
-// Start-up of the game for both backends: data folder, random seed, file server,
-// component registry, resource lookups, then the start-up scene.
+// Start-up of the game, the same for every backend (Run): data folder, random seed, file
+// server, component registry, resource lookups; then the backend opens, its audio device
+// goes in, the start-up scene loads and the backend runs.
 #include <iosfwd>
 #include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
+
+namespace engine {
+class Backend;
+}
 
 namespace app {
 
@@ -18,6 +23,10 @@ public:
     static bool Boot(const Options& options, std::string& error);
     // Registers every component type the templates use (idempotent).
     static void RegisterComponents();
+
+    // The one boot path: Boot (status 2 on a refused setting), backend.Open (status 1 with
+    // its one-line reason), audio, StartScenes, backend.Run, Shutdown.
+    static int Run(const Options& options, engine::Backend& backend);
 
     static int RunWindow(const Options& options);
     // Reads commands from `in`, answers on `out`; returns the exit status.

@@ -167,6 +167,12 @@ void MoreGamePanel::OnEndDrag(engine::PointerEventData& /*e*/) {
     SettleAt(RestingScroll(Scroll() + (thrown ? velocity_ * kThrowSeconds : 0)));
 }
 
+void MoreGamePanel::OnScroll(engine::PointerEventData& e) {
+    if (dragging_ || !viewport_ || e.scrollLines == 0) return;
+    const float from = settling_ ? settleTarget_ : Scroll();
+    SettleAt(RestingScroll(from - e.scrollLines * RowSpacing));
+}
+
 float MoreGamePanel::RestingScroll(float y) const {
     const float max = MaxScroll();
     y = std::clamp(y, 0.0f, max);

@@ -37,7 +37,8 @@ class MoreGameElement;
 class MoreGamePanel : public BasePopupPanel,
                       public engine::IBeginDragHandler,
                       public engine::IDragHandler,
-                      public engine::IEndDragHandler {
+                      public engine::IEndDragHandler,
+                      public engine::IScrollHandler {
 public:
     static inline MoreGamePanel* Instance = nullptr;
     static constexpr const char* BackKeyName = "MoreGamePanel";
@@ -76,6 +77,8 @@ public:
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;
+    // The mouse wheel: a row a line, settling on a row as a throw does.
+    void OnScroll(engine::PointerEventData& e) override;
     void Configure(const nlohmann::json& settings) override;
 
 private:

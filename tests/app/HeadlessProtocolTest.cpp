@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -175,6 +179,19 @@ TEST_F(ExecutableTest, UnusableDealAndScriptFilesExitWithStatusTwo) {
         const std::string out((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(out.find("cardmere: " + c.says), std::string::npos) << out;
     }
+}
+
+TEST_F(ExecutableTest, WithoutADisplayTheWindowIsRefusedInOneLineAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = Run("--data-dir " + dir.string(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(status, 1);
+    std::ifstream in(dir / "out.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
 }
 
 TEST_F(ExecutableTest, ScriptAnswersOneJsonLinePerCommand) {

@@ -5,6 +5,8 @@
 #include "promo/MoreGameElement.h"
 #include "promo/MoreGameLocalAdsList.h"
 #include "promo/MoreGamePanel.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 
 namespace viewstest {
 namespace {
@@ -188,6 +190,25 @@ TEST_F(ListTest, ADragScrollsToAWholeRowAndRowsPastTheEdgesAreHidden) {
     Drag(-150, {0, 206});
     EXPECT_FLOAT_EQ(panel.Scroll(), 120);
     EXPECT_TRUE(urls.empty());  // a drag is no tap
+}
+
+TEST_F(ListTest, TheMouseWheelScrollsARowALineAndStopsAtTheEnds) {
+    StartHome();
+    MoreGamePanel& panel = Open();
+    ASSERT_EQ(Rows().size(), 4u);
+    auto wheel = [&](float lines) {
+        engine::Input::PushScroll(engine::Screen::DesignToPixels({0, 0}), lines);
+        Seconds(1);
+    };
+    wheel(-1);  // towards the player: further down the list
+    EXPECT_FLOAT_EQ(panel.Scroll(), 120);
+    wheel(-5);
+    EXPECT_FLOAT_EQ(panel.Scroll(), panel.MaxScroll());
+    wheel(1);
+    EXPECT_FLOAT_EQ(panel.Scroll(), 120);
+    wheel(3);
+    EXPECT_FLOAT_EQ(panel.Scroll(), 0);
+    EXPECT_TRUE(urls.empty());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -116,8 +118,39 @@ void Engine::RunSystems(SystemPhase phase) {
     }
 }
 
+int Engine::AddWakeSource(WakeSource fn) {
+    wakeSources_.push_back({nextWake_, std::move(fn)});
+    return nextWake_++;
+}
+
+void Engine::RemoveWakeSource(int id) {
+    std::erase_if(wakeSources_, [id](const Wake& w) { return w.id == id; });
+}
+
+double Engine::SecondsToNextFrame() const {
+    if (frameRequested_ || !pendingDestroy_.empty() || !pendingScene_.empty() || quitRequested) return 0;
+    double wake = std::numeric_limits<double>::infinity();
+    // Routines of inactive nodes do not run, so they do not wake anything either.
+    struct Walk {
+        static void Go(const Node& n, double& wake) {
+            if (!n.active_ || n.destroying_ || wake <= 0) return;
+            for (auto& c : n.components_)
+                if (!c->destroyed_)
+                    for (auto& t : c->tasks_) wake = std::min(wake, t->SecondsToWake());
+            for (auto& ch : n.children_) Go(*ch, wake);
+        }
+    };
+    Walk::Go(*root_, wake);
+    for (const Wake& w : wakeSources_) {
+        if (wake <= 0) break;
+        wake = std::min(wake, w.fn());
+    }
+    return std::max(0.0, wake);
+}
+
 void Engine::Step(float dt) {
     inFrame_ = true;
+    frameRequested_ = false;
     Time::Advance(dt);
     RunSystems(SystemPhase::Input);
     RunPendingStarts();

@@ -14,6 +14,12 @@
 //   | end of frame   | deferred destruction, then a requested scene load          |
 //
 // Rendering is separate (Render), so a backend draws after Step.
+//
+// Resting: a window (or browser) loop need not run frames in which nothing can happen.
+// SecondsToNextFrame says how long the world can be left alone: routines waiting frame by
+// frame, and wake sources that want every frame (running tweens, transfers in flight),
+// answer 0; timers answer their rest; nothing at all answers infinity. What a frame shows
+// is compared by FramePacer, which also keeps frames coming for a moment after input.
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +83,17 @@ public:
     void BeginInstantiate() { ++instantiating_; }
     void EndInstantiate();
 
+    // A wake source answers the seconds of real time until it next changes something:
+    // 0 when it wants every frame, infinity when only an event can change it.
+    using WakeSource = std::function<double()>;
+    int AddWakeSource(WakeSource fn);
+    void RemoveWakeSource(int id);
+    // The next frame is wanted whatever the sources say (cleared by the next Step).
+    void RequestFrame() { frameRequested_ = true; }
+    // Seconds of real time until a frame could differ from the last one without input:
+    // the earliest routine wait and wake source, 0 while anything waits frame by frame.
+    double SecondsToNextFrame() const;
+
     // Set by the quit path; the backend's loop ends when it is true.
     bool quitRequested = false;
 
@@ -103,6 +120,10 @@ private:
     std::vector<Listener> destroyListeners_;
     int nextListener_ = 1;
     std::vector<std::function<void()>> resetHooks_;
+    struct Wake { int id; WakeSource fn; };
+    std::vector<Wake> wakeSources_;
+    int nextWake_ = 1;
+    bool frameRequested_ = false;
 };
 
 } // namespace engine

@@ -68,6 +68,14 @@ void Input::PushKey(KeyCode key, bool down) {
     S().queue.push_back(e);
 }
 
+void Input::PushScroll(Vec2 pixels, float lines) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Scroll;
+    e.pixels = pixels;
+    e.lines = lines;
+    S().queue.push_back(e);
+}
+
 Vec2 Input::mousePosition() { return S().mouse; }
 bool Input::GetMouseButton() { return S().button; }
 bool Input::GetMouseButtonDown() { return S().buttonDown; }
@@ -107,6 +115,10 @@ void Input::Dispatch() {
             if (e.down && !k->held) k->down = true;  // key repeat is not a new press
             if (!e.down) k->up = true;
             k->held = e.down;
+            continue;
+        }
+        if (e.kind == InputEvent::Kind::Scroll) {
+            s.pointer.Scroll(e.pixels, e.lines);
             continue;
         }
         s.mouse = e.pixels;

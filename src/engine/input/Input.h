@@ -13,11 +13,12 @@ enum class KeyCode { Escape, Back, Return, Space };
 enum class PointerAction { Down, Move, Up };
 
 struct InputEvent {
-    enum class Kind { Pointer, Key } kind = Kind::Pointer;
+    enum class Kind { Pointer, Key, Scroll } kind = Kind::Pointer;
     PointerAction action = PointerAction::Move;
     Vec2 pixels{};              // pointer events
     KeyCode key = KeyCode::Escape;
     bool down = false;          // key events
+    float lines = 0;            // scroll events: wheel lines, positive away from the player
 };
 
 class Input {
@@ -25,6 +26,8 @@ public:
     // --- backends --------------------------------------------------------------------
     static void PushPointer(PointerAction action, Vec2 pixels);
     static void PushKey(KeyCode key, bool down);
+    // The mouse wheel, with the pointer at `pixels`.
+    static void PushScroll(Vec2 pixels, float lines);
 
     // --- game code (state of the current frame) ---------------------------------------
     // Current pointer position in pixels (lower-left origin). While a pointer event is

@@ -99,6 +99,18 @@ void PointerDispatch::Handle(PointerAction action, Vec2 pixels, int threshold) {
     }
 }
 
+void PointerDispatch::Scroll(Vec2 pixels, float lines) {
+    const Vec2 design = Screen::PixelsToDesign(pixels);
+    Node* hit = Raycast(design);
+    Node* target = hit ? FirstUpwards<IScrollHandler>(hit) : nullptr;
+    if (!target) return;
+    PointerEventData data;
+    data.position = data.pressPosition = design;
+    data.pixelPosition = pixels;
+    data.scrollLines = lines;
+    Send<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(data); });
+}
+
 void PointerDispatch::Track(Vec2 pixels, Vec2 design) {
     data_.delta = design - lastDesign_;
     data_.position = design;

@@ -18,6 +18,9 @@ public:
     static Node* Raycast(Vec2 designPoint);
 
     void Handle(PointerAction action, Vec2 pixels, int dragThresholdPixels);
+    // The wheel turned with the pointer at `pixels`: the first scroll handler upwards
+    // from the topmost node there gets it, pressed or not.
+    void Scroll(Vec2 pixels, float lines);
     // A node is going away: it receives nothing further.
     void Forget(Node* node);
     // Ends a press silently.

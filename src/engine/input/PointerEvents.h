@@ -15,6 +15,7 @@ struct PointerEventData {
     bool dragging = false;
     Node* pointerPress = nullptr;  // node that received the down (null if none)
     Node* pointerDrag = nullptr;   // node that receives the drag (null if none)
+    float scrollLines = 0;         // scroll events: wheel lines, positive away from the player
 };
 
 class IPointerDownHandler {
@@ -45,6 +46,13 @@ class IDragHandler {
 public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
+};
+
+// The mouse wheel over the node (or a child without a handler of its own).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
 };
 
 class IEndDragHandler {

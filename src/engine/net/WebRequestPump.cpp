@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/BoundedFile.h"
 #include "engine/core/Engine.h"
@@ -99,6 +100,15 @@ WebRequestPump::~WebRequestPump() {
 
 void WebRequestPump::Install() {
     if (systemId_ == 0) systemId_ = Engine::Get().AddSystem(SystemPhase::Late, [] { Get().Poll(); });
+    // Transfers are polled once a frame, so a resting loop keeps frames coming meanwhile,
+    // and for two more: what waited on an answer acts on it in the frames after it came.
+    static const int wake = Engine::Get().AddWakeSource([] {
+        static int lastBusyFrame = -100;
+        if (Get().InFlight() > 0) lastBusyFrame = Time::frameCount;
+        const int since = Time::frameCount - lastBusyFrame;  // negative after a reset of the clocks
+        return since >= 0 && since < 3 ? 0.0 : std::numeric_limits<double>::infinity();
+    });
+    (void)wake;
 }
 
 void WebRequestPump::Add(std::unique_ptr<Transfer> t) {

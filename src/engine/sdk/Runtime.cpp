@@ -1,6 +1,7 @@
 #include "engine/sdk/Runtime.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -25,6 +26,10 @@ Runtime::Runtime() {
     e.AddSystem(SystemPhase::Late, [this] { Pump(); });
     e.AddDestroyListener([this](Node* n) { NodeDestroyed(n); });
     e.AddResetHook([this] { Reset(); });
+    // Answers come frames later and tickers count frames: a resting loop keeps them coming.
+    e.AddWakeSource([this] {
+        return queue_.empty() && tickers_.empty() ? std::numeric_limits<double>::infinity() : 0.0;
+    });
 }
 
 int Runtime::LoadDelay() { return std::max(1, StandInSettings::Current().loadDelayFrames); }

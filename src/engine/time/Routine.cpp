@@ -1,6 +1,8 @@
 #include "engine/time/Routine.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -79,9 +81,24 @@ bool RoutineTask::Tick() {
     return false;
 }
 
-void RoutineTask::SetWait(std::coroutine_handle<> current, std::function<bool()> ready) {
+void RoutineTask::SetWait(std::coroutine_handle<> current, std::function<bool()> ready, WaitKind kind,
+                          double until) {
     current_ = current;
     ready_ = std::move(ready);
+    kind_ = kind;
+    until_ = until;
+}
+
+double RoutineTask::SecondsToWake() const {
+    if (done_ || !ready_) return 0;
+    switch (kind_) {
+        case WaitKind::GameTime:
+            if (!(Time::timeScale > 0)) return std::numeric_limits<double>::infinity();
+            return std::max(0.0, (until_ - Time::time) / Time::timeScale);
+        case WaitKind::RealTime: return std::max(0.0, until_ - Time::realtimeSinceStartup);
+        case WaitKind::EveryFrame: break;
+    }
+    return 0;
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
@@ -91,12 +108,15 @@ void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     const double until = Time::time + seconds;
-    if (auto* t = h.promise().task) t->SetWait(h, [until] { return Time::time >= until; });
+    if (auto* t = h.promise().task)
+        t->SetWait(h, [until] { return Time::time >= until; }, RoutineTask::WaitKind::GameTime, until);
 }
 
 void WaitForRealSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     const double until = Time::realtimeSinceStartup + seconds;
-    if (auto* t = h.promise().task) t->SetWait(h, [until] { return Time::realtimeSinceStartup >= until; });
+    if (auto* t = h.promise().task)
+        t->SetWait(h, [until] { return Time::realtimeSinceStartup >= until; }, RoutineTask::WaitKind::RealTime,
+                   until);
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {

@@ -70,9 +70,15 @@ public:
     // Runs steps while the current wait is satisfied; returns false once the routine has ended.
     bool Tick();
     bool Done() const { return done_; }
+    // Seconds of real time until the current wait can be over: 0 for a wait checked every
+    // frame (NextFrame, WaitUntil), a timer's rest, or infinity for game time at time scale 0.
+    double SecondsToWake() const;
 
-    // Used by the awaiters.
-    void SetWait(std::coroutine_handle<> current, std::function<bool()> ready);
+    // What a routine waits for, so a resting loop knows when to wake.
+    enum class WaitKind { EveryFrame, GameTime, RealTime };
+    // Used by the awaiters; `until` is the clock value (game or real seconds) a timer waits for.
+    void SetWait(std::coroutine_handle<> current, std::function<bool()> ready,
+                 WaitKind kind = WaitKind::EveryFrame, double until = 0);
     void SetCurrent(std::coroutine_handle<> current) { current_ = current; }
     void MarkDone() { done_ = true; }
 
@@ -80,6 +86,8 @@ private:
     Routine::Handle root_;
     std::coroutine_handle<> current_;
     std::function<bool()> ready_;
+    WaitKind kind_ = WaitKind::EveryFrame;
+    double until_ = 0;
     bool done_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/tween/Tweens.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +23,7 @@ struct Runner {
     int systemId = 0;
     int listenerId = 0;
     bool resetHooked = false;
+    int wakeId = 0;
 };
 
 Runner& R() {
@@ -48,6 +51,18 @@ void Tweens::Install() {
     if (!r.systemId)
         r.systemId = e.AddSystem(SystemPhase::Late, [] { Advance(Time::deltaTime, Time::unscaledDeltaTime); });
     if (!r.listenerId) r.listenerId = e.AddDestroyListener([](Node* n) { DropNode(n); });
+    // A playing tween wants every frame; a delayed one only its start.
+    if (!r.wakeId)
+        r.wakeId = e.AddWakeSource([] {
+            double wake = std::numeric_limits<double>::infinity();
+            for (const auto& t : R().tweens) {
+                if (!t->alive_) continue;
+                if (t->started_ || t->delayLeft_ <= 0) return 0.0;
+                const double rate = t->realTime_ ? 1.0 : Time::timeScale;
+                if (rate > 0) wake = std::min(wake, t->delayLeft_ / rate);
+            }
+            return wake;
+        });
 }
 
 Tween& Tweens::Make(Node* node, Tween::Property property, Vec3 to, float duration, const char* what) {

@@ -1,16 +1,22 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include "engine/backend/sdl/FontFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/resources/Sprite.h"
+#include "engine/resources/SpriteCache.h"
 
 namespace engine {
 namespace {
@@ -100,15 +106,28 @@ void SdlRenderer::ClearCaches() {
 void SdlRenderer::BeginFrame(Color clear) {
     ++frame_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+    clear_ = clear;
+    clearPending_ = true;
+}
+
+void SdlRenderer::ClearUnlessCovered(const SDL_FRect* cover, bool opaque) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // A full-screen background drawn first hides the clear: a whole screen of writes saved.
+    if (opaque && cover && cover->x <= 0 && cover->y <= 0 && cover->x + cover->w >= Screen::width &&
+        cover->y + cover->h >= Screen::height)
+        return;
+    SDL_SetRenderDrawColor(renderer_, Byte(clear_.r), Byte(clear_.g), Byte(clear_.b), Byte(clear_.a));
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::EndFrame() {
+    ClearUnlessCovered(nullptr, false);
     if (frame_ % 60 == 0 || texts_.size() > kMaxTextTextures) Evict();
 }
 
 void SdlRenderer::RenderScene() {
+    Prepare();
     BeginFrame();
     Engine::Get().Render(*this);
     EndFrame();
@@ -160,6 +179,7 @@ void SdlRenderer::Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 s
             dst = {std::round(dst.x + (dst.w - tex->w) * 0.5f), std::round(dst.y + (dst.h - tex->h) * 0.5f),
                    static_cast<float>(tex->w), static_cast<float>(tex->h)};
         }
+        ClearUnlessCovered(&dst, tex ? tex->opaque && c.a == 255 : c.a == 255);
         if (!tex) {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(renderer_, &dst);
@@ -168,9 +188,15 @@ void SdlRenderer::Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 s
         const int flip = (p1.x < p0.x ? SDL_FLIP_HORIZONTAL : 0) | (p1.y < p0.y ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(tex->tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex->tex, c.a);
-        SDL_RenderCopyExF(renderer_, tex->tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // An opaque picture at full alpha covers what is below: a copy, not a blend.
+        SDL_SetTextureBlendMode(tex->tex, tex->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        // Without a flip, the plain copy: in software it is one blit, the Ex path clones first.
+        if (flip == 0) SDL_RenderCopyF(renderer_, tex->tex, nullptr, &dst);
+        else SDL_RenderCopyExF(renderer_, tex->tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    ClearUnlessCovered(nullptr, false);
+    if (tex) SDL_SetTextureBlendMode(tex->tex, SDL_BLENDMODE_BLEND);  // turned edges are soft
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {ToPixels(world.Apply(corners[i])), c, uv[i]};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -178,55 +204,159 @@ void SdlRenderer::Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 s
 }
 
 void SdlRenderer::DrawQuad(const Affine& world, Vec2 rectMin, Vec2 rectSize, Color color) {
-    if (color.a <= 0) return;
+    if (color.a <= 0 || collecting_) return;
     Geometry(nullptr, world, rectMin, rectSize, color);
 }
 
 // --- sprites --------------------------------------------------------------------------
 
-const SdlRenderer::Tex* SdlRenderer::SpriteTexture(const Sprite& sprite, float pixelsPerUnit) {
-    SpriteTextures& entry = sprites_[sprite.Id()];
-    if (entry.failed) return nullptr;
-    const bool svg = sprite.GetFormat() == Sprite::Format::Svg;
-    const int step = svg ? StepOf(pixelsPerUnit) : 0;
-    if (auto it = entry.steps.find(step); it != entry.steps.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
+namespace {
 
+// Thread-safe: SDL_image's decoders keep no shared state between calls, and SDL's pixel
+// formats are shared under a lock.
+SDL_Surface* Rasterise(const Sprite& sprite, float scale) {
     const std::string& bytes = sprite.Bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
     SDL_Surface* surf = nullptr;
-    if (rw && svg) {
-        const float k = StepScale(step);
+    if (sprite.GetFormat() == Sprite::Format::Svg) {
         const Vec2 size = sprite.Size();
-        float w = std::ceil(size.x * k), h = std::ceil(size.y * k);
+        float w = std::ceil(size.x * scale), h = std::ceil(size.y * scale);
         const float over = std::max(w, h) / kMaxTexturePixels;
         if (over > 1) {
             w = std::ceil(w / over);
             h = std::ceil(h / over);
         }
-        surf = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(w)), std::max(1, static_cast<int>(h)));
-        SDL_RWclose(rw);
-    } else if (rw) {
-        surf = IMG_LoadTyped_RW(rw, 1, "PNG");
+        const int iw = std::max(1, static_cast<int>(w)), ih = std::max(1, static_cast<int>(h));
+        const bool cached = SpriteCache::Enabled() && iw * ih >= SpriteCache::kMinPixels;
+        const std::uint64_t key = cached ? SpriteCache::KeyOf(bytes) : 0;
+        if (cached) {
+            if (auto px = SpriteCache::Load(key, iw, ih)) {
+                surf = SDL_CreateRGBSurfaceWithFormat(0, iw, ih, 32, px->format);
+                if (surf && surf->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surf)) {
+                    for (int y = 0; y < ih; ++y)
+                        std::memcpy(static_cast<Uint8*>(surf->pixels) + static_cast<size_t>(y) * surf->pitch,
+                                    px->bytes.data() + static_cast<size_t>(y) * iw * 4, static_cast<size_t>(iw) * 4);
+                    SDL_RWclose(rw);
+                    return surf;
+                }
+                if (surf) SDL_FreeSurface(surf);
+                surf = nullptr;
+            }
+        }
+        surf = IMG_LoadSizedSVG_RW(rw, iw, ih);
+        if (surf && surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_Surface* native = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_FreeSurface(surf);
+                surf = native;
+            }
+        }
+        if (cached && surf && surf->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surf) && surf->w == iw && surf->h == ih)
+            SpriteCache::Store(key, iw, ih, surf->format->format, static_cast<const std::uint8_t*>(surf->pixels),
+                               surf->pitch);
+    } else {
+        surf = IMG_LoadTyped_RW(rw, 0, "PNG");
     }
+    SDL_RWclose(rw);
+    return surf;
+}
+
+// Rasterised, in the renderers' own pixel format: the conversion happens on the worker
+// (and once, before the cache keeps it) rather than on the main thread at upload.
+SDL_Surface* RasteriseNative(const Sprite& sprite, float scale) {
+    SDL_Surface* surf = Rasterise(sprite, scale);
+    if (!surf || surf->format->format == SDL_PIXELFORMAT_ARGB8888) return surf;
+    SDL_Surface* native = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!native) return surf;
+    SDL_FreeSurface(surf);
+    return native;
+}
+
+bool Opaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int SdlRenderer::SpriteStep(const Sprite& sprite, float pixelsPerUnit) const {
+    return sprite.GetFormat() == Sprite::Format::Svg ? StepOf(pixelsPerUnit) : 0;
+}
+
+bool SdlRenderer::MakeSpriteTexture(const Sprite& sprite, int step, SDL_Surface* surf) {
+    SpriteTextures& entry = sprites_[sprite.Id()];
     if (!surf) {
         Log::Error("sprite " + sprite.Origin() + " cannot be drawn: " + IMG_GetError());
         entry.failed = true;
-        return nullptr;
+        return false;
     }
+    const bool opaque = Opaque(surf);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    Tex t{tex, surf->w, surf->h, frame_};
+    Tex t{tex, surf->w, surf->h, frame_, opaque};
     SDL_FreeSurface(surf);
     if (!tex) {
         Log::Error("sprite " + sprite.Origin() + ": no texture: " + SDL_GetError());
         entry.failed = true;
-        return nullptr;
+        return false;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return &(entry.steps[step] = t);
+    entry.steps[step] = t;
+    return true;
+}
+
+const SdlRenderer::Tex* SdlRenderer::SpriteTexture(const Sprite& sprite, float pixelsPerUnit) {
+    SpriteTextures& entry = sprites_[sprite.Id()];
+    if (entry.failed) return nullptr;
+    const int step = SpriteStep(sprite, pixelsPerUnit);
+    if (auto it = entry.steps.find(step); it != entry.steps.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    if (collecting_) {
+        collecting_->push_back({&sprite, step});
+        return nullptr;
+    }
+    if (!MakeSpriteTexture(sprite, step, RasteriseNative(sprite, StepScale(step)))) return nullptr;
+    return &sprites_[sprite.Id()].steps[step];
+}
+
+void SdlRenderer::Prepare() {
+    std::vector<Missing> missing;
+    collecting_ = &missing;
+    Engine::Get().Render(*this);
+    collecting_ = nullptr;
+    // The same sprite at the same step may be drawn several times.
+    std::sort(missing.begin(), missing.end(), [](const Missing& a, const Missing& b) {
+        return a.sprite->Id() != b.sprite->Id() ? a.sprite->Id() < b.sprite->Id() : a.step < b.step;
+    });
+    missing.erase(std::unique(missing.begin(), missing.end(),
+                              [](const Missing& a, const Missing& b) {
+                                  return a.sprite->Id() == b.sprite->Id() && a.step == b.step;
+                              }),
+                  missing.end());
+    if (missing.size() < 2) return;  // one picture: drawing makes it, no threads needed
+    std::vector<SDL_Surface*> made(missing.size(), nullptr);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < missing.size();)
+            made[i] = RasteriseNative(*missing[i].sprite, StepScale(missing[i].step));
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({missing.size() - 1, cores - 1, 7});
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (size_t i = 0; i < missing.size(); ++i) MakeSpriteTexture(*missing[i].sprite, missing[i].step, made[i]);
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const Affine& world, Vec2 rectMin, Vec2 rectSize, Color color) {
@@ -239,7 +369,8 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const Affine& world, Vec2 rec
     if (native.x > 0 && native.y > 0)
         stretch = std::max(std::fabs(rectSize.x) / native.x, std::fabs(rectSize.y) / native.y);
     if (!(stretch > 0)) return;
-    if (const Tex* t = SpriteTexture(sprite, s * stretch)) Geometry(t, world, rectMin, rectSize, color);
+    const Tex* t = SpriteTexture(sprite, s * stretch);
+    if (t && !collecting_) Geometry(t, world, rectMin, rectSize, color);
 }
 
 // --- text -------------------------------------------------------------------------------
@@ -393,7 +524,7 @@ bool SdlRenderer::MakeText(const std::vector<TextRun>& runs, const TextStyle& st
 
 void SdlRenderer::DrawText(const std::vector<TextRun>& runs, const TextStyle& style, const Affine& world,
                            Vec2 rectMin, Vec2 rectSize) {
-    if (runs.empty() || style.color.a <= 0) return;
+    if (runs.empty() || style.color.a <= 0 || collecting_) return;
     const float raw = PixelScale(world);
     if (!(raw > 0) || !std::isfinite(raw)) return;
     // Exact to 1/64 of a pixel per unit: crisp at rest, few textures while it animates.

@@ -1,12 +1,15 @@
 #pragma once
 // Draws the scene on an SDL_Renderer: a window's or an offscreen software one.
 //
-// Sprites: SVGs are rasterised at the pixel scale they are drawn at and kept per sprite
+// Sprites: SVGs are rasterised at the pixel scale they are drawn at, on first use, and
+// those a frame needs are rasterised side by side on worker threads before it draws
+// (the first frame needs dozens). They are kept per sprite
 // and per scale step: on a GPU the step is 2^(1/8) rounded up (the GPU resamples
 // smoothly); in software it is exact to 1/64 pixel per unit, so that an upright sprite
 // is a plain 1:1 blit. PNGs are loaded once at their own size. A window resize simply
 // asks for new steps; textures unused for a few seconds are dropped. Upright pictures
-// within a pixel of their texture's size are drawn on whole pixels.
+// within a pixel of their texture's size are drawn on whole pixels; pictures without a
+// single transparent pixel are copied rather than blended when drawn at full alpha.
 // Text: each distinct block (runs, style, pixel scale, wrap width) is rasterised once
 // in white at the exact pixel scale and tinted when drawn, so a colour change costs
 // nothing and a text change makes a new texture.
@@ -16,11 +19,16 @@
 #include <map>
 #include <string>
 #include <unordered_map>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <vector>
 
 #include "engine/ui/RenderContext.h"
+
+// SDL stays out of the headers: only the backend's own sources include it.
+struct SDL_FRect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -58,6 +66,7 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         int lastUsed = 0;
+        bool opaque = false;  // every pixel has full alpha
     };
     struct SpriteTextures {
         std::map<int, Tex> steps;  // scale step -> texture (PNG: step 0 only)
@@ -69,9 +78,16 @@ private:
     };
 
     const Tex* SpriteTexture(const Sprite& sprite, float pixelsPerUnit);
+    // The texture step a sprite drawn at that scale uses (0 for PNGs).
+    int SpriteStep(const Sprite& sprite, float pixelsPerUnit) const;
+    bool MakeSpriteTexture(const Sprite& sprite, int step, SDL_Surface* surf);
+    // Rasterises, in parallel, the sprites the scene is about to draw that have no texture yet.
+    void Prepare();
     TTF_Font* Font(bool bold, int pixels);
     bool MakeText(const std::vector<TextRun>& runs, const TextStyle& style, float scale, float wrapPixels,
                   TextTex& out);
+    // The frame's clear, done before the first draw unless that draw covers the screen.
+    void ClearUnlessCovered(const SDL_FRect* cover, bool opaque);
     void Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 size, Color color);
     int StepOf(float pixelsPerUnit) const;
     float StepScale(int step) const;
@@ -79,6 +95,14 @@ private:
 
     SDL_Renderer* renderer_;
     int frame_ = 0;
+    Color clear_ = Color::Black();
+    bool clearPending_ = false;
+    // While Prepare walks the scene, DrawSprite only notes what is missing.
+    struct Missing {
+        const Sprite* sprite;
+        int step;
+    };
+    std::vector<Missing>* collecting_ = nullptr;
     bool software_ = false;
     bool ttfReady_ = false;
     bool fontFailed_ = false;
