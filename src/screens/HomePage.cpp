@@ -4,6 +4,7 @@
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
+#include "data/StoreNotice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -15,6 +16,7 @@
 #include "platform/PackageManager.h"
 #include "resources/Config.h"
 #include "resources/ResourceDataBase.h"
+#include "screens/AlertPanel.h"
 #include "screens/BackKeyManager.h"
 #include "screens/BasePopupPanel.h"
 #include "screens/Extension.h"
@@ -95,6 +97,7 @@ void HomePage::Start() {
     isModeOneCard = true;
     isModeThreeCards = false;
     RefreshStatisticsBoard();
+    AlertPanel::Notify(StoreNotice::TakeLoadText()); // the three records are loaded by now
     if (ADController::Init) ADController::Init->LoadLevelCheck(true, engine::sdk::AdPosition::Bottom);
 }
 
