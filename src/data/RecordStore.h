@@ -3,7 +3,8 @@
 // Storing never flushes (the application root flushes after storing all three).
 // Loading tolerates anything: a value that cannot be read is logged once at error
 // level (never its content), the file holding it is set aside, and the record comes
-// from the backup file when that one can be read, else from its defaults. Each record
+// from the backup file when that one can be read, else from its defaults; the next
+// save writes a whole file again. Each record
 // stands alone: one that cannot be read costs no other. What happened is passed on to
 // StoreNotice for the player.
 #include "data/Security.h"
@@ -55,11 +56,16 @@ std::optional<R> Load(std::string_view key) {
         if (auto record = Decode<R>(*backup, &error)) {
             QuennUtilities::Debugger::Warn("Stored {0} was taken from the backup", key);
             StoreNotice::Restored(key);
+            // Back in the file at the next save.
+            PlayerPrefs::SetString(key, *backup);
             return record;
         }
     }
     QuennUtilities::Debugger::Warn("Stored {0} is lost, using defaults", key);
     StoreNotice::Reset(key);
+    // The file holding it is set aside; the value goes, so that the next save does not
+    // write it again.
+    if (present) PlayerPrefs::DeleteKey(key);
     return std::nullopt;
 }
 

@@ -98,7 +98,7 @@ TEST(PlayerPrefs, InvalidUtf8IsReplacedOnTheWayIn) {
 
 // A damaged file without a backup: the entries that can still be read are kept, the
 // file is set aside under a dated name (never overwritten), and the next Save writes a
-// new one.
+// whole new one.
 TEST(PlayerPrefs, DamagedFileIsSetAsideAndWhatCanBeReadIsKept) {
     const struct { std::string text; bool keepsB; } damaged[] = {
         {"{\"format\": \"cardmere-prefs\", \"version\": 1, \"ints\": {\"b\": 1, \"a\": ", true},   // cut short
@@ -122,16 +122,19 @@ TEST(PlayerPrefs, DamagedFileIsSetAsideAndWhatCanBeReadIsKept) {
         EXPECT_EQ(PlayerPrefs::GetInt("b"), keepsB ? 1 : 0) << text;
         EXPECT_EQ(PlayerPrefs::LastRecovery(), keepsB ? PlayerPrefs::Recovery::Partial : PlayerPrefs::Recovery::Lost);
         EXPECT_GE(log.Count(LogType::Error), 1) << text;
-        EXPECT_FALSE(std::filesystem::exists(folder.Prefs()));
         const auto aside = DamagedCopies(folder);
         ASSERT_EQ(aside.size(), 1u) << text;
         EXPECT_EQ(TempFolder::Read(aside[0]), text) << "kept as it was";
 
+        EXPECT_FALSE(std::filesystem::exists(folder.Prefs()));
+        ASSERT_TRUE(PlayerPrefs::Save()) << "written back whole, nothing else changed";
+        PlayerPrefs::Reload();
+        EXPECT_EQ(PlayerPrefs::LastRecovery(), PlayerPrefs::Recovery::None);
+        EXPECT_EQ(PlayerPrefs::GetInt("b"), keepsB ? 1 : 0) << text;
         PlayerPrefs::SetInt("a", 2);
         ASSERT_TRUE(PlayerPrefs::Save());
         PlayerPrefs::Reload();
         EXPECT_EQ(PlayerPrefs::GetInt("a"), 2) << text;
-        EXPECT_EQ(PlayerPrefs::LastRecovery(), PlayerPrefs::Recovery::None);
         EXPECT_EQ(TempFolder::Read(aside[0]), text) << "never overwritten";
     }
 }

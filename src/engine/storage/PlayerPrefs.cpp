@@ -377,10 +377,10 @@ void LoadFromDisk(State& s) {
     s.recovery = s.values.empty() ? PlayerPrefs::Recovery::Lost
                  : back.clean    ? PlayerPrefs::Recovery::Repaired
                                  : PlayerPrefs::Recovery::Partial;
-    // Written back at the next Save even when nothing else changes.
-    s.dirty = true;
     if (s.recovery == PlayerPrefs::Recovery::Lost) Log::Error("Preferences: neither the file nor its backup could be read, starting empty");
     else Log::Warning(back.clean ? "Preferences: restored from the backup" : "Preferences: kept what could be read");
+    // Written back whole at the next Save even when nothing else changes.
+    s.dirty = true;
 }
 
 State& Loaded() {
