@@ -68,9 +68,9 @@ public:
 
     // Undo steps kept by a store: the newest ones, so that undo still works back from
     // the table. A longer game keeps playing and storing; only its oldest steps can no
-    // longer be undone after a store. Keeps the stored record near 5 MB, far below what
+    // longer be undone after a store. Keeps the stored record near 2.5 MB, far below what
     // the preferences reader takes.
-    static constexpr std::size_t MaxStoredSteps = 20000;
+    static constexpr std::size_t MaxStoredSteps = 10000;
 
     // One more move on the counter, which stops at the 32-bit limit.
     void AddStep();
