@@ -102,6 +102,8 @@ std::string ReadFile(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+bool Ok(const json& answer) { return answer.is_object() && answer.value("ok", false); }
+
 // The records as the next start reads them (the game's own loader).
 struct OnDisk {
     bool any = false;      // a saved game is there
@@ -148,12 +150,12 @@ TEST(CrashSafety, KillsDuringSavesNeverLoseOrDamageTheRecords) {
     int asOld = 0, asNew = 0, finished = 0, midWrite = 0, beforeBackup = 0;
     for (int round = 0; round < kills; ++round) {
         Game game(data, round + 1);
-        ASSERT_TRUE(game.Run("step 1.5").value("ok", false)) << "round " << round;
+        ASSERT_TRUE(Ok(game.Run("step 1.5"))) << "round " << round;
         // The restarted game continues what was read back.
         const json before = game.Run("state");
-        ASSERT_TRUE(before.value("ok", false)) << before.dump();
+        ASSERT_TRUE(Ok(before)) << before.dump();
         if (stored.any) ASSERT_EQ(before["steps"], stored.steps) << "round " << round;
-        ASSERT_FALSE(game.Run("node AlertPanel").value("ok", false)) << "no notice after a kill, round " << round;
+        ASSERT_FALSE(Ok(game.Run("node AlertPanel"))) << "no notice after a kill, round " << round;
         const int oldSteps = before["steps"];
         // Three draws; an empty stock is turned over by its button instead.
         for (int d = 0; d < 3; ++d) {
@@ -173,7 +175,7 @@ TEST(CrashSafety, KillsDuringSavesNeverLoseOrDamageTheRecords) {
         // moment from the command's arrival to a little past the usual end of a save.
         const auto start = std::chrono::steady_clock::now();
         if (round % 5 == 0) {
-            ASSERT_TRUE(game.Run("pause").value("ok", false));
+            ASSERT_TRUE(Ok(game.Run("pause")));
             saveMicros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             ++finished;
         } else {
