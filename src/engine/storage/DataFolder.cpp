@@ -85,7 +85,10 @@ bool DataFolder::WriteFileAtomic(std::string_view name, std::span<const uint8_t>
         return false;
     }
     std::string error;
-    if (AtomicFile::Write(Get() / name, bytes, &error)) return true;
+    if (AtomicFile::Write(Get() / name, bytes, &error)) {
+        AtomicFile::RemoveStaleTemps(Get() / name); // what a crash in an earlier write left
+        return true;
+    }
     Log::Error("Data folder: " + error);
     return false;
 }
