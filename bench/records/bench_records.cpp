@@ -158,4 +158,69 @@ void BM_StoreAllAndFlush(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StoreAllAndFlush)->Unit(benchmark::kMicrosecond);
+
+// A game of 100,000 steps (far past any real one), at the save point and at the next
+// start: the journal is cut to its newest GameData::MaxStoredSteps steps by the store,
+// so the file stays a few MB, far below the 64 MiB the reader takes.
+void FillLongGame() {
+    GameData& g = GameData::Instance();
+    FillFullGame(g);
+    g.stepActions->clear();
+    for (int i = 0; i < 100000; ++i) {
+        StepAction a;
+        a.To = -1;
+        a.CardCount = 1;
+        a.IsResetWashedList = i % 25 == 24;
+        g.stepActions->push_back(a);
+    }
+    g.steps = 100000;
+}
+
+struct LongGame {
+    LongGame() {
+        Once();
+        folder = std::filesystem::path(CARDMERE_BINARY_DIR) / "bench-records-long";
+        std::filesystem::remove_all(folder);
+        engine::DataFolder::Set(folder);
+        FillLongGame();
+        Setup::StoreAll();
+        engine::PlayerPrefs::Save();
+    }
+    std::filesystem::path folder;
+};
+LongGame& Long() {
+    static LongGame l;
+    return l;
+}
+
+void BM_LongGameStoreAndFlush(benchmark::State& state) {
+    Long();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillLongGame();
+        state.ResumeTiming();
+        Setup::StoreAll();
+        if (!engine::PlayerPrefs::Save()) state.SkipWithError("save failed");
+    }
+    state.counters["stored_steps"] = static_cast<double>(GameData::Instance().stepActions->size());
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(engine::PlayerPrefs::FilePath())) / 1e6;
+}
+BENCHMARK(BM_LongGameStoreAndFlush)->Unit(benchmark::kMillisecond);
+
+// What a start does: read the file, then the three records.
+void BM_LongGameLoad(benchmark::State& state) {
+    Long();
+    for (auto _ : state) {
+        engine::PlayerPrefs::Reload();
+        GameData::ResetInstance();
+        PlayerData::ResetInstance();
+        CommonSetting::ResetInstance();
+        benchmark::DoNotOptimize(GameData::Instance().stepActions->size());
+        benchmark::DoNotOptimize(PlayerData::Instance().OneCardPlayCounts);
+        benchmark::DoNotOptimize(CommonSetting::Instance().LaunchCount);
+    }
+    if (GameData::Instance().stepActions->size() != GameData::MaxStoredSteps || GameData::Instance().steps != 100000)
+        state.SkipWithError("the long game did not load");
+}
+BENCHMARK(BM_LongGameLoad)->Unit(benchmark::kMillisecond);
 }

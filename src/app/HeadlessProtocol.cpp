@@ -36,6 +36,20 @@ bool ToInt(const std::string& s, long long& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A command that flushed the preferences answers whether that worked: a failed save
+// is not an ok.
+json Stored(uint64_t attemptsBefore) {
+    const auto& save = engine::PlayerPrefs::LastSave();
+    if (save.attempts == attemptsBefore || save.ok) {
+        json a = Ok();
+        if (save.attempts != attemptsBefore) a["saved"] = true;
+        return a;
+    }
+    json a = Fail("the game could not be saved: " + save.error);
+    a["saved"] = false;
+    return a;
+}
+
 json Vec(engine::Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
 } // namespace
@@ -88,7 +102,11 @@ nlohmann::ordered_json HeadlessProtocol::Run(const std::string& line) {
         return Ok();
     }
     if (cmd == "back") { host_.BackKey(); return Ok(); }
-    if (cmd == "pause") { host_.Pause(true); return Ok(); }
+    if (cmd == "pause") {
+        const uint64_t before = engine::PlayerPrefs::LastSave().attempts;
+        host_.Pause(true);
+        return Stored(before);
+    }
     if (cmd == "resume") { host_.Pause(false); return Ok(); }
     if (cmd == "quit") { host_.Quit(); return Ok(); }
     if (cmd == "seed") {
@@ -145,9 +163,10 @@ nlohmann::ordered_json HeadlessProtocol::Run(const std::string& line) {
             const size_t valuePos = line.find_first_not_of(" \t", keyPos + w[2].size());
             std::string value = valuePos == std::string::npos ? "" : line.substr(valuePos);
             while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
+            const uint64_t before = engine::PlayerPrefs::LastSave().attempts;
             engine::PlayerPrefs::SetString(w[2], value);
             engine::PlayerPrefs::Save();
-            return Ok();
+            return Stored(before);
         }
         return Fail("usage: pref get KEY | pref set KEY VALUE");
     }
@@ -163,6 +182,9 @@ nlohmann::ordered_json HeadlessProtocol::Run(const std::string& line) {
         json a = Ok();
         std::string error;
         if (!describeState || !describeState(a, error)) return Fail(error.empty() ? "no table on screen" : error);
+        const auto& save = engine::PlayerPrefs::LastSave();
+        a["storage"] = {{"saved", save.ok}, {"failedSaves", save.failuresInRow}};
+        if (!save.ok) a["storage"]["error"] = save.error;
         return a;
     }
     return Fail("unknown command " + cmd);

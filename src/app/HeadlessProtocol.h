@@ -5,13 +5,15 @@
 //   tap PATH                press and release at the centre of the node at PATH
 //   down X Y | move X Y | up X Y    pointer in design units (origin centre, y up)
 //   back                    the back key (press and release)
-//   pause | resume | quit   application events
+//   pause | resume | quit   application events; a pause that could not save answers
+//                           ok false with "saved": false and the reason
 //   seed N                  seed the shared random generator
 //   node PATH               a node's name, activity, positions, scale, text, sprite, children
 //   resources               every loaded sprite, sound and template
 //   pref get KEY | pref set KEY VALUE   raw stored preference text
 //   screenshot FILE         PNG of what a player would see
-//   state                   the table (when the play scene is up)
+//   state                   the table (when the play scene is up), and "storage": whether
+//                           the last save worked
 //
 // Answers: {"ok":true,...} or {"ok":false,"error":"..."}.
 #include <functional>

@@ -1,5 +1,6 @@
 #include "data/CommonSetting.h"
 
+#include "data/Bounds.h"
 #include "data/RecordStore.h"
 #include "engine/core/Random.h"
 
@@ -18,6 +19,7 @@ CommonSetting& CommonSetting::Instance() {
         if (auto loaded = RecordStore::Load<CommonSetting>(PrefsKey)) {
             instance = std::make_unique<CommonSetting>(*loaded);
             if (!instance->Version128) instance->Version128Migrate();
+            instance->Bound();
         } else {
             instance = std::make_unique<CommonSetting>();
             instance->Intial();
@@ -45,6 +47,13 @@ void CommonSetting::Intial() {
     Version128 = true;
     WinDealVungleCount = WinDealCount;
     UserGroup = RandomUserGroup();
+}
+
+void CommonSetting::Bound() {
+    Bounds::Counter(LaunchCount);
+    Bounds::Counter(WinCount);
+    Bounds::Signed(WinDealVungleCount);
+    Bounds::Signed(KingAlert);
 }
 
 void CommonSetting::Save() { RecordStore::Store(PrefsKey, *this); }

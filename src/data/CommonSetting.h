@@ -52,6 +52,9 @@ public:
     void Save();
     // Brings a record stored before Version128 up to date (in memory only).
     void Version128Migrate();
+    // Keeps counters read from storage where the game's additions and subtractions
+    // cannot overflow them (within a billion).
+    void Bound();
 
     static int32_t RandomUserGroup();
 };

@@ -1,5 +1,6 @@
 #include "data/GameData.h"
 
+#include "data/Bounds.h"
 #include "data/RecordStore.h"
 
 namespace {
@@ -14,6 +15,7 @@ std::unique_ptr<GameData> GameData::LoadStored() {
     if (!loaded) return nullptr;
     auto data = std::make_unique<GameData>(std::move(*loaded));
     if (!data->stepActions) data->stepActions = std::make_shared<std::vector<StepAction>>();
+    data->Bound();
     if (data->PokerCardsForRestartStringList && !data->PokerCardsForRestartStringList->empty()) {
         auto deal = PokerCardsForRestart::SplitList(*data->PokerCardsForRestartStringList);
         if (deal) data->PokerCardsListForRestart = std::move(*deal);
@@ -56,7 +58,28 @@ void GameData::Intial() {
     playTimeShow = "00:00:00";
 }
 
+void GameData::AddStep() { steps = Bounds::SaturatingAdd(steps, 1); }
+
+void GameData::Bound() {
+    if (!stepActions) stepActions = std::make_shared<std::vector<StepAction>>();
+    auto& journal = *stepActions;
+    if (journal.size() > MaxStoredSteps)
+        journal.erase(journal.begin(), journal.end() - static_cast<std::ptrdiff_t>(MaxStoredSteps));
+    if (PokerCardOptionsLists.size() > 13) PokerCardOptionsLists.resize(13);
+    for (auto& pile : PokerCardOptionsLists)
+        if (pile.size() > 52) pile.resize(52);
+    if (PokerCardsListForRestart.size() > 52) PokerCardsListForRestart.clear(); // no deal of 52 cards
+    Bounds::Text(StepActionList);
+    Bounds::Text(playTimeShow);
+    if (steps < 0) steps = 0;
+    Bounds::Signed(score);
+    flipCardCount = Bounds::Clamp(flipCardCount, -1, 3);
+    if (playTotalTime < 0) playTotalTime = 0;
+    CardBackNew = Bounds::Clamp(CardBackNew, 0, 7);
+}
+
 void GameData::Save() {
+    Bound();
     PokerCardsForRestartStringList = PokerCardsForRestart::JoinList(PokerCardsListForRestart);
     RecordStore::Store(PrefsKey, *this);
 }

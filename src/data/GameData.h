@@ -66,6 +66,20 @@ public:
     // Forgets the shared record, so that the next Instance() loads again (a restart).
     static void ResetInstance();
 
+    // Undo steps kept by a store: the newest ones, so that undo still works back from
+    // the table. A longer game keeps playing and storing; only its oldest steps can no
+    // longer be undone after a store. Keeps the stored record near 2.5 MB, far below what
+    // the preferences reader takes.
+    static constexpr std::size_t MaxStoredSteps = 10000;
+
+    // One more move on the counter, which stops at the 32-bit limit.
+    void AddStep();
+    // Brings a record read from storage (or about to be stored) within what the game
+    // can produce: the journal cap, at most 13 piles of 52 cards, counters that cannot
+    // overflow (score and moves within a billion, passes -1..3, card back 0..7), texts
+    // of a sane length.
+    void Bound();
+
     // Resets state, counters, score, passes and clock for a new game; lists, modes and
     // the card back stay.
     void Intial();

@@ -1,5 +1,6 @@
 #include "data/PlayerData.h"
 
+#include "data/Bounds.h"
 #include "data/GameData.h"
 #include "data/RecordStore.h"
 
@@ -15,6 +16,7 @@ PlayerData& PlayerData::Instance() {
     if (!instance) {
         if (auto loaded = RecordStore::Load<PlayerData>(PrefsKey)) {
             instance = std::make_unique<PlayerData>(std::move(*loaded));
+            instance->Bound();
         } else {
             instance = std::make_unique<PlayerData>();
             instance->Intial();
@@ -42,10 +44,20 @@ void PlayerData::Intial() {
     NotFirstGame = true;
 }
 
+void PlayerData::Bound() {
+    Bounds::Text(userId);
+    Bounds::Text(Name);
+    for (int32_t* counter : {&OneCardPlayCounts, &OneCardWonCounts, &ThreeCardsPlayCounts, &ThreeCardsWonCounts})
+        Bounds::Counter(*counter);
+    for (int32_t* best : {&OneCardStandardHighScore, &OneCardVegasHighScore, &ThreeCardsStandardHighScore,
+                          &ThreeCardsVegasHighScore})
+        Bounds::Signed(*best);
+}
+
 void PlayerData::Save() { RecordStore::Store(PrefsKey, *this); }
 
 void PlayerData::AddWinCount() {
     const int mode = GameData::Instance().cardMode;
-    if (mode == 1) ++OneCardWonCounts;
-    else if (mode == 3) ++ThreeCardsWonCounts;
+    if (mode == 1) OneCardWonCounts = Bounds::SaturatingAdd(OneCardWonCounts, 1);
+    else if (mode == 3) ThreeCardsWonCounts = Bounds::SaturatingAdd(ThreeCardsWonCounts, 1);
 }

@@ -51,6 +51,10 @@ public:
     // Resets every statistic (Vegas bests to -52); BestPop is kept.
     void Intial();
     void Save();
-    // One more win in the saved game's draw mode; not stored by itself.
+    // Keeps counters read from storage where the game's additions cannot overflow them
+    // (within a billion) and names of a sane length.
+    void Bound();
+    // One more win in the saved game's draw mode (stops at the 32-bit limit); not
+    // stored by itself.
     void AddWinCount();
 };

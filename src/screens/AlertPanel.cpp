@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "screens/BackKeyManager.h"
 #include "screens/Extension.h"
+#include "screens/Pop.h"
 #include "screens/ScreenState.h"
 
 void AlertPanel::Awake() {
@@ -24,6 +25,12 @@ bool AlertPanel::FindDesc() {
 
 void AlertPanel::Show(const std::string& text) {
     if (FindDesc()) descShowText->text = text;
+}
+
+void AlertPanel::Notify(const std::string& text) {
+    if (text.empty()) return;
+    if (!Instance) Pop::CreatePanel("AlertPanel");
+    if (Instance) Instance->Show(text);
 }
 
 void AlertPanel::Start() {

@@ -28,6 +28,8 @@ public:
 
     // Sets the message; works right after creation, before the start step.
     void Show(const std::string& text);
+    // Shows text in the panel that is up, or in a new one; nothing for an empty text.
+    static void Notify(const std::string& text);
     // Destroys the panel (no click sound); the teardown removes the back-key entry.
     void OnClick();
 

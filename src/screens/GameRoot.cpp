@@ -5,6 +5,7 @@
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
+#include "data/StoreNotice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -12,6 +13,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "resources/ResourceDataBase.h"
+#include "screens/AlertPanel.h"
 #include "screens/Extension.h"
 #include "screens/ScreenState.h"
 #include "stats/GameHistory.h"
@@ -80,7 +82,10 @@ void GameRoot::DataSave() {
     SaveStep("GameData", [] { GameData::Instance().Save(); });
     SaveStep("CommonSetting", [] { CommonSetting::Instance().Save(); });
     SaveStep("GameHistory", [] { GameHistory::SaveIfChanged(); });
-    SaveStep("preferences", [] { engine::PlayerPrefs::Save(); });
+    SaveStep("preferences", [] {
+        // Told once per run of failures; the values stay in memory for the next try.
+        if (StoreNotice::AfterSave(engine::PlayerPrefs::Save())) AlertPanel::Notify(StoreNotice::SaveFailedText);
+    });
 }
 
 void GameRoot::OnApplicationPause(bool paused) {

@@ -4,6 +4,7 @@
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
+#include "data/StoreNotice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -15,6 +16,7 @@
 #include "platform/PackageManager.h"
 #include "resources/Config.h"
 #include "resources/ResourceDataBase.h"
+#include "screens/AlertPanel.h"
 #include "screens/BackKeyManager.h"
 #include "screens/BasePopupPanel.h"
 #include "screens/Extension.h"
@@ -106,6 +108,7 @@ void HomePage::Start() {
     isModeThreeCards = false;
     RefreshStatisticsBoard();
     RefreshDaily();
+    AlertPanel::Notify(StoreNotice::TakeLoadText()); // the records and the history are loaded by now
     if (ADController::Init) ADController::Init->LoadLevelCheck(true, engine::sdk::AdPosition::Bottom);
 }
 

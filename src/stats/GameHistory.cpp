@@ -1,9 +1,12 @@
 #include "stats/GameHistory.h"
 
+#include "data/StoreNotice.h"
+
 #include <algorithm>
 #include <memory>
 
 #include "data/RecordStore.h"
+#include "data/StoreNotice.h"
 #include "diagnostics/Debugger.h"
 #include "engine/storage/PlayerPrefs.h"
 
@@ -62,6 +65,7 @@ GameHistory& GameHistory::Instance() {
                                         PrefsKey, SetAsideKey, error);
         instance = std::make_unique<GameHistory>();
         instance->Save();
+        StoreNotice::Reset(PrefsKey);
         if (OnDamaged) OnDamaged();
         return *instance;
     }

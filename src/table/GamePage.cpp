@@ -355,7 +355,7 @@ Vec3 GamePage::ColumnBase(int c) const {
 
 void GamePage::RecordStep(const StepAction& step) {
     StepActions->push_back(step);
-    ++GameData::Instance().steps;
+    GameData::Instance().AddStep();
     ShowSteps();
 }
 

@@ -358,7 +358,7 @@ void GamePage::OnPopStepRelease() {
             ++gd.flipCardCount;
         }
         StepActions->pop_back();
-        ++gd.steps;
+        gd.AddStep();
         ShowSteps();
     }
     if (washedCardsList.empty()) {

@@ -244,7 +244,8 @@ TEST_F(Records, UserGroupIsAFairCoin) {
 }
 
 // Whatever is stored, the record in use is either what was stored or the defaults,
-// with one error line; the damaged value stays until the next store replaces it.
+// with one error line (there is no backup here); the damaged value is dropped (its file
+// set aside) so that the next start does not meet it again.
 TEST_F(Records, AnythingUnreadableFallsBackToDefaultsWithOneError) {
     GameData full;
     FillGame(full);
@@ -268,14 +269,13 @@ TEST_F(Records, AnythingUnreadableFallsBackToDefaultsWithOneError) {
         LogCapture log;
         const GameData& g = GameData::Instance();
         EXPECT_EQ(log.Count(LogType::Error), 1);
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].text.rfind("#### ", 0), 0u);
-        EXPECT_EQ(log.Lines()[0].text.find(xml.substr(60, 40)), std::string::npos) << "never the record's text";
+        for (const auto& line : log.Lines()) {
+            if (line.type == LogType::Error) EXPECT_EQ(line.text.rfind("#### ", 0), 0u);
+            EXPECT_EQ(line.text.find(xml.substr(60, 40)), std::string::npos) << "never the record's text";
+        }
         EXPECT_EQ(SerializerHelper::Serialize(g), SerializerHelper::Serialize(*GameData::MakeFresh()));
-        EXPECT_EQ(PlayerPrefs::GetString("GameData"), value) << "the damaged value stays until the next store";
+        EXPECT_FALSE(PlayerPrefs::HasKey("GameData"));
     }
-    GameData::Instance().Save();
-    EXPECT_NE(PlayerPrefs::GetString("GameData"), cases[std::size(cases) - 1]);
 }
 
 TEST_F(Records, AnEmptyValueIsNothingStored) {

@@ -1,6 +1,7 @@
 #include "TempFolder.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +63,15 @@ TEST(DataFolder, CachedFilesRoundTripUnderPlainNamesOnly) {
     EXPECT_EQ(std::string(back->begin(), back->end()), bytes);
     EXPECT_TRUE(DataFolder::DeleteFile("MoreGameConfig"));
     EXPECT_FALSE(DataFolder::FileExists("MoreGameConfig"));
+    // A temporary an interrupted write left goes with the next write of that file.
+    const auto stale = engine::AtomicFile::TempPrefixFor(folder.Path() / "MoreGameConfig").string() + "Zz9Yy8";
+    TempFolder::Write(stale, "half");
+    ASSERT_TRUE(DataFolder::WriteFileAtomic("MoreGameConfig", bytes));
+    EXPECT_FALSE(std::filesystem::exists(stale));
 
     engine::LogCapture log;
-    for (const char* bad : {"", ".", "..", "../escape", "sub/file", "a\\b", "prefs.json", "MoreGameAB.tmp"}) {
+    for (const char* bad : {"", ".", "..", "../escape", "sub/file", "a\\b", "prefs.json", "MoreGameAB.tmp",
+                            "prefs.json.bak", "prefs.json.damaged-20261225-120000", "MoreGameAB.tmp-a1B2c3"}) {
         EXPECT_FALSE(DataFolder::IsAllowedName(bad)) << bad;
         EXPECT_FALSE(DataFolder::WriteFileAtomic(bad, std::string_view("x"))) << bad;
     }

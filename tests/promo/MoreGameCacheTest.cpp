@@ -30,7 +30,7 @@ TEST_F(PromoTest, FirstStartDownloadsBothFilesAndCachesThem) {
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(data_.Path())) files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"MoreGameAB", "MoreGameConfig", "prefs.json"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"MoreGameAB", "MoreGameConfig", "prefs.json", "prefs.json.bak"}));
 
     engine::PlayerPrefs::Reload();  // what was flushed
     EXPECT_EQ(engine::PlayerPrefs::GetInt("MoreGameConfigVersion", -1), 4);

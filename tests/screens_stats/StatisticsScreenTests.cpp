@@ -176,6 +176,10 @@ TEST_F(StatisticsScreen, ADamagedHistoryStartsAfreshAndTheBoardKeepsItsFigures) 
     GameHistory::ResetInstance();
     engine::LogCapture log;
     StartHome();
+    // The player is told once, in the game's alert, which record was reset.
+    EXPECT_NE(TextAt("AlertPanel/title/desc").find("the game history"), std::string::npos)
+        << TextAt("AlertPanel/title/desc");
+    TapOpen("AlertPanel/title/btnPlay");
     Open();
     EXPECT_EQ(Figure("gamesText"), "0");
     EXPECT_TRUE(log.Contains("GameHistoryDamaged"));

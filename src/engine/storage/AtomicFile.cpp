@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,10 +27,23 @@ bool WriteAll(int fd, const uint8_t* p, std::size_t n) {
 }
 } // namespace
 
-std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
+std::filesystem::path AtomicFile::TempPrefixFor(const std::filesystem::path& path) {
     std::filesystem::path t = path;
-    t += ".tmp";
+    t += ".tmp-";
     return t;
+}
+
+int AtomicFile::RemoveStaleTemps(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = TempPrefixFor(path).filename().string();
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && ::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::vector<uint8_t>> AtomicFile::Read(const std::filesystem::path& path, std::string* error,
@@ -83,20 +97,22 @@ std::optional<std::vector<uint8_t>> AtomicFile::Read(const std::filesystem::path
 }
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error) {
-    const std::filesystem::path temp = TempPathFor(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // mkostemp creates with O_EXCL: whatever already lies under the name, a link
+    // included, makes it pick another name instead of writing through it.
+    std::string temp = TempPrefixFor(path).string() + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        Fail(error, "cannot create " + temp.string());
+        Fail(error, "cannot create a temporary file beside " + path.string());
         return false;
     }
     if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
-        Fail(error, "cannot write " + temp.string());
+        Fail(error, "cannot write " + temp);
         ::close(fd);
         ::unlink(temp.c_str());
         return false;
     }
     if (::close(fd) != 0) {
-        Fail(error, "cannot write " + temp.string());
+        Fail(error, "cannot write " + temp);
         ::unlink(temp.c_str());
         return false;
     }
@@ -106,13 +122,19 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const uint8_
         return false;
     }
     // Make the rename itself durable. A folder that cannot be opened or synced
-    // (some file systems refuse) still holds the complete new file.
+    // (some file systems refuse) still holds the complete new file; only an I/O
+    // error means the new file may not be there after a power cut.
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ::fsync(dfd);
+        const bool synced = ::fsync(dfd) == 0 || errno != EIO;
         ::close(dfd);
+        if (!synced) {
+            errno = EIO;
+            Fail(error, "cannot sync the folder of " + path.string());
+            return false;
+        }
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Whole-file reads and crash-safe replacement. A write goes to "<name>.tmp" in the
-// same folder, is flushed with fsync, renamed over the target and the folder is
-// fsynced, so a crash leaves either the old file or the new one, never a mix.
+// Whole-file reads and crash-safe replacement. A write goes to a temporary file of a
+// fresh name beside the target ("<name>.tmp-XXXXXX", created exclusively, so a link or
+// a file planted there is never followed or reused), is flushed with fsync, renamed
+// over the target, and the folder is fsynced, so a crash leaves either the old file
+// or the new one, never a mix.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,7 +23,11 @@ public:
                                                     bool* missing = nullptr, std::size_t maxBytes = DefaultMaxBytes);
     static bool Write(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error = nullptr);
 
-    static std::filesystem::path TempPathFor(const std::filesystem::path& path);
+    // The temporary files of writes to `path` start with this name.
+    static std::filesystem::path TempPrefixFor(const std::filesystem::path& path);
+    // Temporaries a crash left behind for `path`, removed (the links themselves, never
+    // what they point to). Returns how many went.
+    static int RemoveStaleTemps(const std::filesystem::path& path);
 };
 
 } // namespace engine

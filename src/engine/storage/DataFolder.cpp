@@ -62,7 +62,8 @@ const std::filesystem::path& DataFolder::Get() {
 bool DataFolder::IsAllowedName(std::string_view name) {
     if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
     if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
-    if (name == PrefsFileName || name.ends_with(".tmp")) return false;
+    // The preferences file, its backup and set-aside copies, and temporaries of writes.
+    if (name.starts_with(PrefsFileName) || name.ends_with(".tmp") || name.find(".tmp-") != std::string_view::npos) return false;
     return true;
 }
 
@@ -84,7 +85,10 @@ bool DataFolder::WriteFileAtomic(std::string_view name, std::span<const uint8_t>
         return false;
     }
     std::string error;
-    if (AtomicFile::Write(Get() / name, bytes, &error)) return true;
+    if (AtomicFile::Write(Get() / name, bytes, &error)) {
+        AtomicFile::RemoveStaleTemps(Get() / name); // what a crash in an earlier write left
+        return true;
+    }
     Log::Error("Data folder: " + error);
     return false;
 }

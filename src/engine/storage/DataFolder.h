@@ -23,7 +23,8 @@ public:
     static uint64_t Generation();
 
     // Files directly in the folder, by a plain name ("MoreGameConfig"). Names with
-    // separators, "."/"..", the ".tmp" ending or the preferences file are refused.
+    // separators, "."/"..", temporary-file names and the preferences file's names
+    // (the file, its backup, copies set aside) are refused.
     static bool IsAllowedName(std::string_view name);
     static std::optional<std::vector<uint8_t>> ReadFile(std::string_view name);
     static bool WriteFileAtomic(std::string_view name, std::span<const uint8_t> bytes);
