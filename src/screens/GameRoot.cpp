@@ -15,7 +15,7 @@
 #include "screens/Extension.h"
 #include "screens/ScreenState.h"
 #include "table/GamePage.h"
-#include "table/model/GameState.h"
+#include "table/values/GameState.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The game page: the table of one game. It owns the piles, deals, applies the rules of
-// play to the presses, drags and taps the cards and slots report, keeps the score, the
-// move counter and the clock, and decides win and loss. One page per play scene.
+// The game page: the view of the table of one game. It holds the card nodes of every
+// pile, asks the table model (table/model) what a press, drop or tap means, which move
+// the search finds and whether the game is won or lost, and animates the cards to
+// follow; it shows the score, the move counter and the clock. One page per play scene.
 //
 // Index of the implementation files:
 //   GamePage.cpp          creation, start-up wiring, Show, game set-up, frame update,
@@ -15,7 +16,7 @@
 //   GamePageUndo.cpp      the undo button and taking journal records back (GamePageUndo.h)
 //   GamePageSave.cpp      capturing the table into GameData and rebuilding it
 //
-// Pile codes (used by every card's CardColumn and by the journal):
+// Pile codes (used by every card's CardColumn and by the journal; table::Pile names them):
 //   -2 stock (washedCardsList)   -1 waste (OpenCardsList)
 //   0..6 columns (DealCardsTotalList[code])   7..10 foundations (CollectionCardsTotalList[code - 7])
 // Every list runs from the bottom card (index 0) to the top card. All card containers lie
@@ -31,8 +32,10 @@
 #include "engine/time/Routine.h"
 #include "journal/StepAction.h"
 #include "table/BaseGamePage.h"
-#include "table/model/GameState.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/GameState.h"
+#include "table/values/PokerCardsForRestart.h"
+#include "table/model/MoveSearch.h"
+#include "table/values/Modes.h"
 
 namespace engine {
 class AudioSource;
@@ -42,26 +45,8 @@ class Text;
 class PokerCard;
 class ScaleEff;
 
-// The move the search found: what moves (source pile) and where (target pile). Draw
-// means that drawing or recycling would bring a playable card.
-struct HintMove {
-    enum class Kind {
-        None,
-        ColumnToFoundation,        // column top onto a foundation card
-        ColumnAceToEmptyFoundation,
-        ColumnToColumn,            // whole face-up run of source onto target's top
-        KingToEmptyColumn,         // face-up run of source, a King not at its bottom
-        WasteToFoundation,
-        WasteAceToEmptyFoundation,
-        WasteToColumn,
-        WasteKingToEmptyColumn,
-        Draw,
-    };
-    Kind kind = Kind::None;
-    int source = -2;  // pile code
-    int target = -2;  // pile code
-    bool operator==(const HintMove&) const = default;
-};
+// The move search's answer (table/model/MoveSearch.h).
+using HintMove = table::HintMove;
 
 class GamePage : public BaseGamePage, public CardTable {
 public:
@@ -112,7 +97,6 @@ public:
     bool haveCanMoveCards = false;
     bool tagForCheckCollection = false;
     float checkCollectionDelay = 0.1f;
-    std::vector<PokerCardsForRestart> PokerCardsForRestartForCheckAuto;
     float popStepTime = 0.15f;  // undo cool-down
 
     // --- nodes of the layout ------------------------------------------------------------------
@@ -237,7 +221,16 @@ public:
     void SetPressedCard(PokerCard& card) override;
     int PlaceInContainer(const PokerCard& card) const override;
 
-    // --- helpers shared by the rules ----------------------------------------------------------
+    // --- the model ----------------------------------------------------------------------------
+    // The table as values, read from the card nodes: held cards count on the pile they
+    // came from, and a card shows the face its node shows.
+    table::TableModel Model() const;
+    static table::Card CardOf(const PokerCard& card);
+    // The modes GameData stores, as the model's enumerations.
+    static table::DrawMode Draw();
+    static table::ScoreMode Scoring();
+
+    // --- helpers of the view -------------------------------------------------------------------
     // The list of a pile code, or null for a code that names no pile.
     std::vector<PokerCard*>* PileOf(int code);
     const std::vector<PokerCard*>* PileOf(int code) const;
@@ -259,6 +252,9 @@ public:
     float AutoCompleteHeight() const;
     // Slides the auto-complete button to that anchored height over 0.5 s of real time.
     void SlideAutoComplete(float height);
+    // Horizontal step of the s-th stock card (1-based): the stock shows three steps,
+    // 6 units apart, from the 11th and the 21st card on.
+    static float StockStep(size_t s) { return s > 20 ? 12.0f : static_cast<float>((s - 1) / 10 * 6); }
     // Puts every waste card not already at (x, OpenCardLocalPositionY) there at once.
     void PlaceWaste(float x);
 
@@ -279,4 +275,5 @@ private:
     engine::Routine SetOpenCardDisableRoutine();
 
     bool backKeyRegistered_ = false;
+    HintMove lastFound_;  // what the last search for the hint button found
 };

@@ -1,7 +1,5 @@
 #include "table/TableState.h"
 
-#include <cctype>
-
 #include "card/effects/CardEffects.h"
 #include "card/object/CardComponents.h"
 #include "card/object/PokerCard.h"
@@ -36,22 +34,6 @@ json PileJson(const std::vector<PokerCard*>& pile) {
     for (const PokerCard* card : pile)
         if (card) out.push_back(CardJson(*card));
     return out;
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
-}
-
-// A piece of outside text, cut short and with control characters shown as '?'.
-std::string Quoted(std::string_view piece) {
-    std::string out;
-    for (char ch : piece.substr(0, 24)) out += std::isprint(static_cast<unsigned char>(ch)) ? ch : '?';
-    if (piece.size() > 24) out += "...";
-    return "\"" + out + "\"";
 }
 
 } // namespace
@@ -102,44 +84,10 @@ bool DescribeTableState(json& out, std::string& error) {
 }
 
 bool PrepareDealFromText(const std::string& text, std::string& error) {
-    const std::string record = Trimmed(text);
-    std::vector<PokerCardsForRestart> entries;
-    size_t start = 0;
-    while (start <= record.size()) {
-        size_t end = record.find('_', start);
-        if (end == std::string::npos) end = record.size();
-        const std::string_view piece(record.data() + start, end - start);
-        auto entry = PokerCardsForRestart::StringToPokerCardsForRestart(piece);
-        if (!entry || entry->CardNumber < 1 || entry->CardNumber > 13) {
-            error = "deal record: entry " + std::to_string(entries.size() + 1) + " " + Quoted(piece) +
-                    " is not a card (number|suit, e.g. 12|Heart)";
-            return false;
-        }
-        entries.push_back(*entry);
-        if (entries.size() > 52) break;
-        start = end + 1;
-    }
-    if (entries.size() != 52) {
-        error = "deal record: " + std::string(entries.size() > 52 ? "more than 52" : std::to_string(entries.size())) +
-                " entries; it must list each of the 52 cards once";
-        return false;
-    }
-    bool seen[4][14] = {};
-    for (const auto& entry : entries) {
-        const int suit = static_cast<int>(entry.CardSuit);
-        if (suit < 0 || suit > 3) {
-            error = "deal record: " + entry.ToString() + " has no suit";
-            return false;
-        }
-        bool& mark = seen[suit][entry.CardNumber];
-        if (mark) {
-            error = "deal record: " + entry.ToString() + " appears twice; it must list each of the 52 cards once";
-            return false;
-        }
-        mark = true;
-    }
+    auto entries = PokerCardsForRestart::ReadDeal(text, &error);
+    if (!entries) return false;
     GameData& gd = GameData::Instance();
-    gd.PokerCardsListForRestart = std::move(entries);
+    gd.PokerCardsListForRestart = std::move(*entries);
     gd.IsRestart = true;
     gd.IsContinue = false;
     return true;
