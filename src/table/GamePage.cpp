@@ -361,7 +361,7 @@ table::Card GamePage::CardOf(const PokerCard& card) {
     return {static_cast<Suit>(card.CardSuit), card.CardNumber, !card.IsBack()};
 }
 
-table::TableModel GamePage::Model() const {
+table::TableModel GamePage::ShownTable() const {
     table::TableModel t;
     auto fill = [](std::vector<table::Card>& out, const std::vector<PokerCard*>& pile) {
         out.reserve(pile.size() + 13);
@@ -390,6 +390,8 @@ Vec3 GamePage::ColumnBase(int c) const {
 }
 
 void GamePage::RecordStep(const StepAction& step) {
+    if (!model_.Apply(step, Draw()))
+        engine::Log::Warning("GamePage: the step " + step.ToString() + " does not match the table's model");
     StepActions->push_back(step);
     ++GameData::Instance().steps;
     ShowSteps();

@@ -222,9 +222,19 @@ public:
     int PlaceInContainer(const PokerCard& card) const override;
 
     // --- the model ----------------------------------------------------------------------------
-    // The table as values, read from the card nodes: held cards count on the pile they
-    // came from, and a card shows the face its node shows.
-    table::TableModel Model() const;
+    // The table as the model holds it. Every journal step is applied to it as the cards
+    // are sent on their way (and taken back by undo), so it is the table at rest: a card
+    // in flight already lies on the pile it is going to, a card turning up is face up.
+    // The rules, the search, the look-ahead, the win test, the saved game's accounting
+    // and the headless state read it.
+    const table::TableModel& Model() const { return model_; }
+    // The table as the card nodes show it: held cards count on the pile they came from,
+    // and a card has the face its node shows.
+    table::TableModel ShownTable() const;
+    // Makes the model what the card nodes show (a table laid out by hand, a restore).
+    void ResyncModel() { model_ = ShownTable(); }
+    // Takes a journal record back on the model; false when it does not match the table.
+    bool TakeBackFromModel(const StepAction& step) { return model_.TakeBack(step, Draw()); }
     static table::Card CardOf(const PokerCard& card);
     // The modes GameData stores, as the model's enumerations.
     static table::DrawMode Draw();
@@ -276,4 +286,5 @@ private:
 
     bool backKeyRegistered_ = false;
     HintMove lastFound_;  // what the last search for the hint button found
+    table::TableModel model_;
 };

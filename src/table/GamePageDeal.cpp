@@ -80,6 +80,7 @@ void GamePage::WashCards() {
         initialCardsList.erase(initialCardsList.begin() + i);
         depth += 5;
     }
+    model_ = table::TableModel::FromRecord(record);
 }
 
 void GamePage::InitialRestartCards() {
@@ -94,6 +95,7 @@ void GamePage::InitialRestartCards() {
         ConnectCard(*card);
         washedCardsList.push_back(card);
     }
+    model_ = table::TableModel::FromRecord(record);
 }
 
 void GamePage::RestartCards() {
@@ -146,6 +148,7 @@ void GamePage::DealCards() {
         }
     }
     dealCardTime = t;
+    model_.Deal();
     GameData& gd = GameData::Instance();
     gd.IsContinue = false;
     gd.IsRestart = false;
@@ -167,4 +170,5 @@ void GamePage::ClearLists() {
     destroyAll(initialCardsList);
     checkedCardsList.clear();
     SelectedCardTransform = nullptr;
+    model_ = {};
 }

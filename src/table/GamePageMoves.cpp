@@ -459,6 +459,8 @@ void GamePage::CheckLastCard() {
         top->BackToOpen(0.1f, 0.05f);
         ScoreChange(up);
     }
+    // The step that uncovered a card turned it up in the model already.
+    model_.TurnUpColumns();
 }
 
 Vec3 GamePage::EndPositionGet(int collectIndex) const {

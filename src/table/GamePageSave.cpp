@@ -136,7 +136,10 @@ void GamePage::GameDataGet() {
                                        : EndPositionGet(code - 7);
         for (const PokerCardOptions& entry : lists[l]) {
             PokerCard* card = MakeCard(entry.CardSuit, entry.CardNumber, container);
-            if (!card) return;
+            if (!card) {
+                ResyncModel();
+                return;
+            }
             const int place = static_cast<int>(pile.size());
             card->SetCurrentDepth(5 * place + 5);
             const bool savedPlace = code != -2 || settings.Version127;
@@ -166,6 +169,7 @@ void GamePage::GameDataGet() {
         else if (code >= 7) RefreshCollectionListsCollider(code);
     }
 
+    ResyncModel();
     ShowSteps();
     // The page and the record share one journal, so steps made from here on are saved too.
     if (StepActions->empty()) StepActions = gd.stepActions ? gd.stepActions : std::make_shared<std::vector<StepAction>>();

@@ -312,8 +312,7 @@ bool PutAllOpenToWashed(const StepAction&, GamePage& page) {
 
 bool UodoStep(const StepAction& step, GamePage& page) {
     // The model decides whether the record matches the table; the cards then follow.
-    table::TableModel model = page.Model();
-    if (!model.TakeBack(step, GamePage::Draw())) return false;
+    if (!page.TakeBackFromModel(step)) return false;
     if (step.IsResetWashedList) return PutAllOpenToWashed(step, page);
     const auto from = *Pile::FromCode(step.From);
     const auto to = *Pile::FromCode(step.To);

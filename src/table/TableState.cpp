@@ -5,6 +5,7 @@
 #include "card/object/PokerCard.h"
 #include "data/GameData.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,64 @@ json PileJson(const std::vector<PokerCard*>& pile) {
     return out;
 }
 
+// The node of a card by its name ("Heart12") under the page's card containers, if any.
+const engine::Node* CardNode(const GamePage& page, const table::Card& card) {
+    const std::string name = PokerCard::NodeName(card.suit, card.number);
+    std::vector<const engine::Node*> containers{page.washTransform, page.openTransform, page.dealcardTransform,
+                                                page.selectTransform};
+    for (const engine::Node* n : page.DealAreaTransforms) containers.push_back(n);
+    for (const engine::Node* n : page.CollecTransforms) containers.push_back(n);
+    for (const engine::Node* box : containers) {
+        if (!box) continue;
+        for (int i = 0; i < box->ChildCount(); ++i) {
+            const engine::Node* child = box->GetChild(i);
+            if (child && child->name == name && !child->IsDestroying()) return child;
+        }
+    }
+    return nullptr;
+}
+
+// Every card the model holds that no pile and no hand of the page lists (a card between
+// two piles), added to the pile the model puts it in, marked as flying: each answer
+// accounts for all the cards on the table.
+void AddCardsInFlight(const GamePage& page, json& out) {
+    bool listed[4][14] = {};
+    auto mark = [&](const std::vector<PokerCard*>& pile) {
+        for (const PokerCard* c : pile)
+            if (c && c->CardSuit >= 0 && c->CardSuit < 4 && c->CardNumber >= 1 && c->CardNumber <= 13)
+                listed[c->CardSuit][c->CardNumber] = true;
+    };
+    mark(page.washedCardsList);
+    mark(page.OpenCardsList);
+    for (const auto& c : page.DealCardsTotalList) mark(c);
+    for (const auto& f : page.CollectionCardsTotalList) mark(f);
+    mark(page.SelectedCardsList);
+    const table::TableModel& model = page.Model();
+    for (int code = -2; code <= 10; ++code) {
+        const table::Pile pile = *table::Pile::FromCode(code);
+        json* target = pile.IsStock()        ? &out["stock"]
+                       : pile.IsWaste()      ? &out["waste"]
+                       : pile.IsColumn()     ? &out["columns"][static_cast<size_t>(pile.index)]
+                                             : &out["foundations"][static_cast<size_t>(pile.index)];
+        for (const table::Card& card : model.Cards(pile)) {
+            const int suit = static_cast<int>(card.suit);
+            if (suit < 0 || suit > 3 || card.number < 1 || card.number > 13 || listed[suit][card.number]) continue;
+            listed[suit][card.number] = true;
+            const engine::Node* node = CardNode(page, card);
+            const engine::Vec3 p = node ? node->Position() : engine::Vec3{};
+            engine::Log::Warning("state: " + PokerCard::NodeName(card.suit, card.number) +
+                                 " is in no pile of the page; reported in pile " + std::to_string(code) + " as flying");
+            target->push_back({{"suit", std::string(EnumName(card.suit))},
+                               {"number", card.number},
+                               {"faceUp", card.faceUp},
+                               {"pile", code},
+                               {"x", p.x},
+                               {"y", p.y},
+                               {"flying", true}});
+        }
+    }
+}
+
 } // namespace
 
 bool DescribeTableState(json& out, std::string& error) {
@@ -55,6 +114,7 @@ bool DescribeTableState(json& out, std::string& error) {
     for (const auto& foundation : page->CollectionCardsTotalList) foundations.push_back(PileJson(foundation));
     out["foundations"] = foundations;
     out["held"] = PileJson(page->SelectedCardsList);
+    AddCardsInFlight(*page, out);
     out["cardMode"] = gd.cardMode;
     out["scoreMode"] = gd.scoreMode;
     out["score"] = page->score;

@@ -180,6 +180,7 @@ void TableTest::Lay(const Layout& layout) {
         page.RefreshCollectionListsCollider(7 + f);
     }
     page.StepActions->clear();
+    page.ResyncModel();
     Data().steps = 0;
     Data().state = GameState::Playing;
     page.SetMaskForDealCard(false);

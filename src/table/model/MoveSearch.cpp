@@ -18,21 +18,18 @@ bool CheckCardCanMove(const TableModel& table, const Card& card) {
 
 namespace {
 
-// Any candidate (all but the last one when `skipLast`) could move.
-bool AnyMoves(const TableModel& table, const std::vector<Card>& candidates, bool skipLast) {
-    const std::size_t count = skipLast && !candidates.empty() ? candidates.size() - 1 : candidates.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (CheckCardCanMove(table, candidates[i])) return true;
+// Whether one of the cards `at(p)` at the positions a sequence of k cards dealt three at
+// a time brings up (every third, then the last one) could move; the last of those
+// positions is left out when `skipLast`. No list is built: the search runs often.
+template <class At>
+bool AnyEveryThird(const TableModel& table, std::size_t k, bool skipLast, At at) {
+    std::size_t positions = k / 3 + (k % 3 != 0 ? 1 : 0);
+    if (skipLast && positions > 0) --positions;
+    for (std::size_t i = 0; i < positions; ++i) {
+        const std::size_t p = i < k / 3 ? 3 * i + 2 : k - 1;
+        if (CheckCardCanMove(table, at(p))) return true;
+    }
     return false;
-}
-
-// Every third card of a sequence dealt three at a time, then its last card.
-std::vector<Card> EveryThird(const std::vector<Card>& sequence) {
-    std::vector<Card> out;
-    const std::size_t k = sequence.size();
-    for (std::size_t i = 0; i < k / 3; ++i) out.push_back(sequence[3 * i + 2]);
-    if (k % 3 != 0) out.push_back(sequence.back());
-    return out;
 }
 
 const Card* TopOf(const std::vector<Card>& cards) { return cards.empty() ? nullptr : &cards.back(); }
@@ -97,21 +94,32 @@ HintMove SearchMove(const TableModel& table, DrawMode draw, int passes) {
     const auto& waste = table.waste;
     const auto& stock = table.stock;
     if (!waste.empty() && passesLeft) {
-        if (AnyMoves(table, drawThree ? EveryThird(waste) : waste, true)) return drawMove;
+        if (drawThree) {
+            if (AnyEveryThird(table, waste.size(), true, [&](std::size_t p) -> const Card& { return waste[p]; }))
+                return drawMove;
+        } else {
+            for (std::size_t i = 0; i + 1 < waste.size(); ++i)
+                if (CheckCardCanMove(table, waste[i])) return drawMove;
+        }
     }
     if (!drawThree) {
-        if (AnyMoves(table, stock, false)) return drawMove;
+        for (const Card& card : stock)
+            if (CheckCardCanMove(table, card)) return drawMove;
     } else if (!stock.empty()) {
+        // Drawn three at a time from the top: the cards at m-3, m-6, ..., then the bottom.
         const std::size_t m = stock.size();
-        std::vector<Card> candidates;
-        for (std::size_t i = 0; i < m / 3; ++i) candidates.push_back(stock[m - 3 * i - 3]);
-        if (m % 3 != 0) candidates.push_back(stock.front());
-        if (AnyMoves(table, candidates, false)) return drawMove;
+        for (std::size_t i = 0; i < m / 3; ++i)
+            if (CheckCardCanMove(table, stock[m - 3 * i - 3])) return drawMove;
+        if (m % 3 != 0 && CheckCardCanMove(table, stock.front())) return drawMove;
     }
     if (drawThree && passesLeft && !stock.empty()) {
-        std::vector<Card> sequence(waste.begin(), waste.end());
-        sequence.insert(sequence.end(), stock.rbegin(), stock.rend());
-        if (AnyMoves(table, EveryThird(sequence), true)) return drawMove;
+        // After the stock is drawn out and recycled: the waste from the bottom up, then
+        // the stock from the top down.
+        const std::size_t w = waste.size();
+        const std::size_t m = stock.size();
+        if (AnyEveryThird(table, w + m, true,
+                          [&](std::size_t p) -> const Card& { return p < w ? waste[p] : stock[m - 1 - (p - w)]; }))
+            return drawMove;
     }
     return {};
 }

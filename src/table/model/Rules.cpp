@@ -2,22 +2,6 @@
 
 namespace table {
 
-bool CheckCardsSuit(const Card& one, const Card& two) {
-    const bool sameParity = (one.number % 2) == (two.number % 2);
-    const bool sameColor = one.IsRed() == two.IsRed();
-    return sameParity ? sameColor : !sameColor;
-}
-
-bool FitsOnFoundation(const Card& card, const Card* top) {
-    if (!top) return card.number == 1;
-    return top->suit == card.suit && top->number == card.number - 1;
-}
-
-bool FitsOnColumn(const Card& card, const Card* top) {
-    if (!top) return card.number == 13;
-    return top->number == card.number + 1 && top->IsRed() != card.IsRed();
-}
-
 std::size_t PickUpCount(Pile pile, std::span<const Card> cards) {
     switch (pile.kind) {
     case Pile::Kind::Column: {

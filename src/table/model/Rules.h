@@ -16,14 +16,25 @@ namespace table {
 // one lower than the target's top has the other parity than the top, so it has the
 // opposite colour to the top exactly when this test holds for the top and the run's
 // first card.
-bool CheckCardsSuit(const Card& one, const Card& two);
+// (Inline: the move search asks it for every pair of columns.)
+inline bool CheckCardsSuit(const Card& one, const Card& two) {
+    const bool sameParity = (one.number % 2) == (two.number % 2);
+    const bool sameColor = one.IsRed() == two.IsRed();
+    return sameParity ? sameColor : !sameColor;
+}
 
 // A card onto a foundation whose top is `top` (null: the foundation is empty): an Ace
 // onto an empty one, else the next number of the top's suit.
-bool FitsOnFoundation(const Card& card, const Card* top);
+inline bool FitsOnFoundation(const Card& card, const Card* top) {
+    if (!top) return card.number == 1;
+    return top->suit == card.suit && top->number == card.number - 1;
+}
 // One card onto a column whose top is `top` (null: empty): one lower than the top and
 // of the other colour, or a King onto an empty column.
-bool FitsOnColumn(const Card& card, const Card* top);
+inline bool FitsOnColumn(const Card& card, const Card* top) {
+    if (!top) return card.number == 13;
+    return top->number == card.number + 1 && top->IsRed() != card.IsRed();
+}
 
 // How many cards of the pile a press picks up from its top: a column gives its whole
 // face-up run, the waste and a foundation their top card, the stock none (it is drawn).
