@@ -7,7 +7,7 @@
 // Save sequence (DataSave), in order:
 //   1. PlayerData::Save
 //   2. while the game page shows, exists and the game is Playing: GameData.IsContinue =
-//      true and GamePage::GameDataSave (the table into GameData)
+//      true and TableScreen::SaveTable (the game page: the table into GameData)
 //   3. GameData::Save   4. CommonSetting::Save   5. PlayerPrefs::Save (flush)
 //
 // Returning from the background more than one day after OpenGameTime sets it to now and

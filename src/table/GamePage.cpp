@@ -33,6 +33,10 @@ using engine::Vec3;
 
 namespace {
 
+// The dialogs and the root reach the page of the play scene as its table screen.
+[[maybe_unused]] const bool kTableScreenFound =
+    (TableScreen::SetFinder([]() -> TableScreen* { return GamePage::Instance; }), true);
+
 constexpr const char* kBackKey = "GamePage";
 constexpr engine::Color kDealMaskColor{0, 0, 0, 0.01f};
 constexpr engine::Color kHintMaskColor{0, 0, 0, 0.5f};

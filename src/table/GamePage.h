@@ -31,6 +31,7 @@
 #include "engine/core/Math.h"
 #include "engine/time/Routine.h"
 #include "journal/StepAction.h"
+#include "screens/TableScreen.h"
 #include "table/BaseGamePage.h"
 #include "table/values/GameState.h"
 #include "table/values/PokerCardsForRestart.h"
@@ -48,12 +49,13 @@ class ScaleEff;
 // The move search's answer (table/model/MoveSearch.h).
 using HintMove = table::HintMove;
 
-class GamePage : public BaseGamePage, public CardTable {
+class GamePage : public BaseGamePage, public CardTable, public TableScreen {
 public:
     // The page of the current play scene (null when there is none).
     static inline GamePage* Instance = nullptr;
-    // True while the game screen is shown; the application's save stores the table only then.
-    static inline bool IsGamePageShow = false;
+    // True while the game screen is shown; the application's save stores the table only
+    // then. The same flag as TableScreen's, which the dialogs and the root read.
+    static inline bool& IsGamePageShow = TableScreen::IsShown;
 
     // --- layout values (local positions in the shared card frame) ----------------------------
     engine::Vec3 initialCardsPosition{-312, -80, 0};  // the stock
@@ -213,6 +215,11 @@ public:
     void OnPopStepRelease();
     void GameDataSave();
     void GameDataGet();
+
+    // --- the table screen, as the dialogs and the root see it -----------------------------------
+    void SaveTable() override { GameDataSave(); }
+    void ReturnToTable() override { SetActive(); }
+    engine::Node* TableLayout() const override { return UIParent; }
 
     // --- the card table -------------------------------------------------------------------
     engine::Node* PileTransform(int code) const override;
