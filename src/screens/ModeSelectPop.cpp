@@ -285,9 +285,7 @@ engine::Routine ModeSelectPop::Download() {
     }
 
     const std::shared_ptr<engine::WebRequest> req = request_;
-    // A named awaiter: g++ 12 destroys a temporary one twice when the routine ends.
-    engine::WaitUntil finished{[req] { return req->isDone(); }};
-    co_await finished;
+    co_await engine::WaitForDone{req.get()};
 
     EndLoadPanel();
     request_.reset();
