@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/Records.h"
+#include "support/TempFolder.h"
 #include "ads/AdComponents.h"
 #include "card/object/PokerCard.h"
 #include "data/CommonSetting.h"
@@ -74,19 +75,14 @@ protected:
         auto device = std::make_unique<engine::RecordingAudioDevice>();
         audio = device.get();
         engine::Audio::SetDevice(std::move(device));
-        engine::PlayerPrefs::Reload();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        testsupport::ReloadRecords();
         CommonSetting::Instance().IsSound = true;
     }
 
     void TearDown() override {
         engine::Engine::Reset();
         engine::Audio::SetDevice(nullptr);
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        testsupport::ResetRecords();
     }
 
     // The start-up scene (root and back-key dispatcher), then the play scene in place of

@@ -1,4 +1,4 @@
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 
 #include <algorithm>
 
