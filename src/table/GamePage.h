@@ -255,6 +255,9 @@ public:
     static GameState State();
     // Place of the bottom card of column c.
     engine::Vec3 ColumnBase(int c) const;
+    // Where a card of a pile lies when no better place is known: the stock, the waste's
+    // first place, a column's base, a foundation.
+    engine::Vec3 HomeOf(int code) const;
     // Appends a record to the journal, counts the move and shows the counter.
     void RecordStep(const StepAction& step);
     void ShowSteps();
