@@ -8,11 +8,12 @@
 //   GamePage.cpp          creation, start-up wiring, Show, game set-up, frame update,
 //                         dialogs and sounds, the card table interface
 //   GamePageDeal.cpp      making, shuffling, restarting and dealing the cards
-//   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up
+//   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up (the
+//                         model says what a drop does; this file moves the cards)
 //   GamePageStock.cpp     drawing, recycling, the waste's fan, pressable cards
 //   GamePageCounters.cpp  score, clock text, win and loss
-//   GamePageCollect.cpp   automatic collection and the auto-complete look-ahead
-//   GamePageHint.cpp      the move search and the hint display
+//   GamePageCollect.cpp   automatic collection and the auto-complete button
+//   GamePageHint.cpp      the hint button and the hint display
 //   GamePageUndo.cpp      the undo button and taking journal records back (GamePageUndo.h)
 //   GamePageSave.cpp      capturing the table into GameData and rebuilding it
 //
@@ -201,7 +202,6 @@ public:
     HintMove SearchMove() const;
     // Shows a found move (mask, raised cards, copies, pulses, the source picked up).
     void ShowHint(const HintMove& move);
-    bool CheckCardCanMove(PokerCard* tempCard);
     void CheckEffectSetFalse();
     // The display operations: two piles of a masked hint, one pile of a hint without
     // mask, and one pile's part (iseffect: picked up, else copied; islast: its top only).

@@ -1,13 +1,5 @@
-// The move search and the hint display.
-//
-// One search answers two questions: is any move left (silently, after the last draw)
-// and which move the hint button shows. Its steps, the first that finds something wins:
-//
-//   1. a column top onto a foundation       4. the waste top onto a column
-//   2. a whole face-up run onto a column,   5. a card that drawing or recycling would
-//      a King run onto an empty column         bring into play (draw / recycle)
-//   3. the waste top onto a foundation
-//      (an empty waste with a stock: draw)
+// The hint button and the hint display. The search itself, and the loss decision, are
+// the model's (table/model/MoveSearch.h): the page shows what it found.
 //
 // What a hint shows, by the move found:
 //
@@ -52,10 +44,6 @@ void Pulse(ScaleEff* effect) {
 } // namespace
 
 // --- move search ------------------------------------------------------------------------------------
-
-bool GamePage::CheckCardCanMove(PokerCard* tempCard) {
-    return tempCard && table::CheckCardCanMove(Model(), CardOf(*tempCard));
-}
 
 HintMove GamePage::SearchMove() const {
     return table::SearchMove(Model(), Draw(), GameData::Instance().flipCardCount);
