@@ -6,7 +6,7 @@
 #include "FuzzCheck.h"
 #include "screens/ModeSelectPop.h"
 #include "solver/Deal.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/PokerCardsForRestart.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

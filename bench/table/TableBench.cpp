@@ -90,6 +90,7 @@ public:
         page.RefreshWashedCardListCollider();
         page.RefreshOpenListCollider();
         page.StepActions->clear();
+        page.ResyncModel();
         GameData::Instance().state = GameState::Playing;
         page.SetMaskForDealCard(false);
         Step();

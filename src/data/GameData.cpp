@@ -2,6 +2,7 @@
 
 #include "data/Bounds.h"
 #include "data/RecordStore.h"
+#include "table/values/Modes.h"
 
 namespace {
 std::unique_ptr<GameData>& Shared() {
@@ -49,11 +50,8 @@ void GameData::Intial() {
     steps = 0;
     IsContinue = false;
     IsRestart = false;
-    if (scoreMode == 1 || scoreMode == 2) score = 0;
-    else if (scoreMode == 3) score = -52;
-    flipCardCount = -1;
-    if (scoreMode == 3 && cardMode == 3) flipCardCount = 3;
-    else if (scoreMode == 3 && cardMode == 1) flipCardCount = 1;
+    if (const auto start = table::StartScore(scoreMode)) score = *start;
+    flipCardCount = table::StartPasses(cardMode, scoreMode);
     playTotalTime = 0;
     playTimeShow = "00:00:00";
 }

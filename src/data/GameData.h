@@ -4,8 +4,8 @@
 // undo journal. One shared instance, loaded from the preference "GameData" on first use.
 #include "data/PokerCardOptions.h"
 #include "journal/StepAction.h"
-#include "table/model/GameState.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/GameState.h"
+#include "table/values/PokerCardsForRestart.h"
 
 #include <cstdint>
 #include <memory>

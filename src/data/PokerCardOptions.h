@@ -1,7 +1,7 @@
 #pragma once
 // One card of the saved table snapshot.
 #include "engine/core/Math.h"
-#include "table/model/Suit.h"
+#include "table/values/Suit.h"
 
 #include <cstdint>
 #include <optional>

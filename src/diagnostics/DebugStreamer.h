@@ -1,5 +1,7 @@
 #pragma once
 // Streams the latest `message` onto the screen as a short history, newest first.
+// Nothing in the game sets `message` or adds the streamer to a scene: it is a tool for
+// development, kept for that.
 #include <deque>
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Frame-rate display for development: counts frames over at least one second of real
-// time; while ShowFps is set a label shows "width,height,fps".
+// time; while ShowFps is set a label shows "width,height,fps". No scene of the game
+// carries it: it is added by hand while developing.
 #include <string>
 
 #include "engine/core/Component.h"

@@ -251,9 +251,7 @@ engine::Routine Http::Send(std::shared_ptr<HttpRequest> request) {
         for (const auto& [name, value] : *request->Header) headers.emplace_back(name, value);
     request->Www = request->PostData ? engine::WebRequest::Post(request->Url, *request->PostData, headers)
                                      : engine::WebRequest::Get(request->Url, headers);
-    // A named awaiter: g++ 12 destroys a temporary one of a co_await twice.
-    const engine::WaitUntil finished{[www = request->Www.get()] { return www->isDone(); }};
-    co_await finished;
+    co_await engine::WaitForDone{request->Www.get()};
 
     RemoveRequest(request->Id);
 

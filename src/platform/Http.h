@@ -1,7 +1,8 @@
 #pragma once
 // A small general-purpose helper for asynchronous web requests, driven by the frame loop:
 // download a text, download a picture, or send a request whose answer is ignored, with
-// optional post data (a POST) and headers. The game's own downloads do not use it.
+// optional post data (a POST) and headers. The game's own downloads do not use it, and
+// nothing in the game calls it: it is kept for features that will need a plain request.
 //
 //   Http::DownloadStringAsync(url, [](const std::optional<HttpError>& error,
 //                                     const std::optional<std::string>& text) { ... });

@@ -1,5 +1,6 @@
 #pragma once
-// The toast as the rest of the code sees it; Android does the work.
+// The toast as the rest of the code sees it; Android does the work. Nothing in the game
+// shows a toast yet: it is kept for the Android build.
 #include <string_view>
 
 namespace QuennUtilities::Android {

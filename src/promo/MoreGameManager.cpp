@@ -128,9 +128,7 @@ void MoreGameManager::CheckVersion() {
 
 engine::Routine MoreGameManager::GetMoreGameConfig() {
     auto request = engine::WebRequest::Get(ConfigUrl(), {}, Limited(MaxConfigBytes));
-    // A named awaiter: g++ 12 destroys a temporary one of a co_await twice.
-    const engine::WaitUntil finished{[r = request.get()] { return r->isDone(); }};
-    co_await finished;
+    co_await engine::WaitForDone{request.get()};
 
     std::string response;
     currenConfig.reset();
@@ -187,9 +185,7 @@ void MoreGameManager::LoadBundleFromCache() {
 
 engine::Routine MoreGameManager::DownloadMoreGameBundle() {
     auto request = engine::WebRequest::Get(BundleUrl(), {}, Limited(MaxBundleBytes));
-    // A named awaiter: g++ 12 destroys a temporary one of a co_await twice.
-    const engine::WaitUntil finished{[r = request.get()] { return r->isDone(); }};
-    co_await finished;
+    co_await engine::WaitForDone{request.get()};
 
     if (Failed(*request)) {
         engine::Log::Warning("more games: bundle download failed: " + request->error());

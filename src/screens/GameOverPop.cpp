@@ -5,7 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "screens/DialogComponents.h"
 #include "screens/GameRoot.h"
-#include "table/GamePage.h"
+#include "screens/TableScreen.h"
 
 void GameOverPop::Initialize() {
     Pop::Initialize();
@@ -33,7 +33,7 @@ void GameOverPop::OnReStartRelease() {
     PlayerData& player = PlayerData::Instance();
     if (game.cardMode == 1) player.OneCardPlayCounts += 1;
     else if (game.cardMode == 3) player.ThreeCardsPlayCounts += 1;
-    if (GamePage::Instance) GamePage::IsGamePageShow = false;
+    if (TableScreen::Current()) TableScreen::IsShown = false;
     game.IsContinue = false;
     game.IsRestart = true;
     engine::SceneManager::LoadScene(GameRoot::PlayScene);
@@ -42,12 +42,12 @@ void GameOverPop::OnReStartRelease() {
 void GameOverPop::OnNewGameRelease() {
     dialogs::Click();
     Close();
-    if (GamePage::Instance) GamePage::IsGamePageShow = false;
+    if (TableScreen::Current()) TableScreen::IsShown = false;
     Pop::PopPanel("ModeSelectPop");
 }
 
 void GameOverPop::OnContinueAndTryUndosRelease() {
     dialogs::Click();
-    if (GamePage::Instance) GamePage::Instance->SetActive();
+    if (TableScreen::Current()) TableScreen::Current()->ReturnToTable();
     Close();
 }

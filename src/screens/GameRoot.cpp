@@ -16,9 +16,9 @@
 #include "screens/AlertPanel.h"
 #include "screens/Extension.h"
 #include "screens/ScreenState.h"
+#include "screens/TableScreen.h"
 #include "stats/GameHistory.h"
-#include "table/GamePage.h"
-#include "table/model/GameState.h"
+#include "table/values/GameState.h"
 
 namespace {
 
@@ -74,9 +74,9 @@ void GameRoot::DataSave() {
     SaveStep("PlayerData", [] { PlayerData::Instance().Save(); });
     SaveStep("the table", [] {
         GameData& game = GameData::Instance();
-        if (GamePage::IsGamePageShow && GamePage::Instance && game.state == GameState::Playing) {
+        if (TableScreen::IsShown && TableScreen::Current() && game.state == GameState::Playing) {
             game.IsContinue = true;
-            GamePage::Instance->GameDataSave();
+            TableScreen::Current()->SaveTable();
         }
     });
     SaveStep("GameData", [] { GameData::Instance().Save(); });

@@ -7,7 +7,7 @@
 // Save sequence (DataSave), in order:
 //   1. PlayerData::Save
 //   2. while the game page shows, exists and the game is Playing: GameData.IsContinue =
-//      true and GamePage::GameDataSave (the table into GameData)
+//      true and TableScreen::SaveTable (the game page: the table into GameData)
 //   3. GameData::Save   4. CommonSetting::Save   5. the game history, when it changed
 //   6. PlayerPrefs::Save (flush); the first failure after a good flush shows an alert, the
 //      values stay for the next save

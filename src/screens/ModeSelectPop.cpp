@@ -54,12 +54,7 @@ std::string ModeSelectPop::DealUrl(int cardMode, int index) {
 
 std::optional<std::vector<PokerCardsForRestart>> ModeSelectPop::ParseDeal(std::string_view body) {
     // A file saved with a final line break is still the same deal.
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!body.empty() && space(body.front())) body.remove_prefix(1);
-    while (!body.empty() && space(body.back())) body.remove_suffix(1);
-    auto deal = PokerCardsForRestart::SplitList(body);
-    if (!deal || !PokerCardsForRestart::IsFullDeck(*deal)) return std::nullopt;
-    return deal;
+    return PokerCardsForRestart::ReadDeal(body, nullptr);
 }
 
 void ModeSelectPop::Bind(const std::string& path, void (ModeSelectPop::*handler)()) {
@@ -293,9 +288,7 @@ engine::Routine ModeSelectPop::Download() {
     }
 
     const std::shared_ptr<engine::WebRequest> req = request_;
-    // A named awaiter: g++ 12 destroys a temporary one twice when the routine ends.
-    engine::WaitUntil finished{[req] { return req->isDone(); }};
-    co_await finished;
+    co_await engine::WaitForDone{req.get()};
 
     EndLoadPanel();
     request_.reset();

@@ -31,7 +31,7 @@
 
 #include "engine/core/Math.h"
 #include "screens/Pop.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/PokerCardsForRestart.h"
 
 namespace engine {
 class Image;

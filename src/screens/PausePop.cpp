@@ -8,7 +8,7 @@
 #include "resources/ResourceDataBase.h"
 #include "screens/DialogComponents.h"
 #include "screens/GameRoot.h"
-#include "table/GamePage.h"
+#include "screens/TableScreen.h"
 
 void PausePop::Initialize() {
     Pop::Initialize();
@@ -39,14 +39,14 @@ void PausePop::OnQuitRelease() {
 void PausePop::OnNewGameRelease() {
     dialogs::Click();
     // The table is given up for now: a background save must not store it as a game to continue.
-    if (GamePage::Instance) GamePage::IsGamePageShow = false;
+    if (TableScreen::Current()) TableScreen::IsShown = false;
     Pop::PopPanel("NewGamePop");
 }
 
 void PausePop::OnSaveAndExitRelease() {
     dialogs::Click();
     GameData::Instance().IsContinue = true;
-    if (GamePage::Instance) GamePage::Instance->GameDataSave();
+    if (TableScreen::Current()) TableScreen::Current()->SaveTable();
     engine::SceneManager::LoadScene(GameRoot::HomeScene);
 }
 

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "screens/DialogComponents.h"
 #include "screens/GameRoot.h"
-#include "table/GamePage.h"
+#include "screens/TableScreen.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ bool WinPop::OnBackKeyPressed(const std::string&) {
 void WinPop::Close() { engine::Node::Destroy(node()); }
 
 void WinPop::HideTable() {
-    if (GamePage::Instance && GamePage::Instance->UIParent) GamePage::Instance->UIParent->SetActive(false);
+    if (engine::Node* layout = TableScreen::Current() ? TableScreen::Current()->TableLayout() : nullptr) layout->SetActive(false);
 }
 
 void WinPop::OnNewGameRelease() {

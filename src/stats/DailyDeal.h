@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "stats/CivilDate.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/PokerCardsForRestart.h"
 
 namespace DailyDeal {
 

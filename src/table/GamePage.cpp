@@ -33,6 +33,10 @@ using engine::Vec3;
 
 namespace {
 
+// The dialogs and the root reach the page of the play scene as its table screen.
+[[maybe_unused]] const bool kTableScreenFound =
+    (TableScreen::SetFinder([]() -> TableScreen* { return GamePage::Instance; }), true);
+
 constexpr const char* kBackKey = "GamePage";
 constexpr engine::Color kDealMaskColor{0, 0, 0, 0.01f};
 constexpr engine::Color kHintMaskColor{0, 0, 0, 0.5f};
@@ -137,7 +141,7 @@ void GamePage::WireNodes() {
     scoreText = textAt("scoreIcon/Text");
     timeText = textAt("timeIcon/Text");
     if (stepText) stepText->text = "0";
-    if (scoreText) scoreText->text = GameData::Instance().scoreMode == 3 ? "-52" : "0";
+    if (scoreText) scoreText->text = Scoring() == table::ScoreMode::Vegas ? "-52" : "0";
     if (timeText) timeText->text = "00:00:00";
 
     btnResetBackCards = FindOrWarn(MiddleUI, "btnResetBackCards");
@@ -232,10 +236,11 @@ bool GamePage::OnBackKeyPressed(const std::string&) {
 
 void GamePage::IntialGame() {
     GameData& gd = GameData::Instance();
-    // Fixed first, so that the pass limit of a new deal is worked out for the mode played.
-    if (gd.cardMode != 1 && gd.cardMode != 3) gd.cardMode = 1;
-    if (gd.scoreMode == 3) {
-        score = -52;
+    // Stored back as the mode played (any value but 3 plays as draw one), first, so that
+    // the pass limit of a new deal is worked out for that mode.
+    gd.cardMode = static_cast<int32_t>(Draw());
+    if (Scoring() == table::ScoreMode::Vegas) {
+        score = *table::StartScore(gd.scoreMode);
         ShowScore();
     }
     if (gd.IsContinue) {
@@ -245,7 +250,7 @@ void GamePage::IntialGame() {
         if (gd.IsRestart) RestartCards();
         else InitCards();
     }
-    if (gd.flipCardCount == 1) {
+    if (!table::RecycleOffered(gd.flipCardCount)) {
         if (btnResetBackCards) btnResetBackCards->SetActive(false);
         if (unenableSpritebg) unenableSpritebg->SetActive(true);
     }
@@ -308,10 +313,15 @@ void GamePage::SlideAutoComplete(float height) {
 // --- the card table -------------------------------------------------------------------------------
 
 Node* GamePage::PileTransform(int code) const {
-    if (code == -2) return washTransform;
-    if (code == -1) return openTransform;
-    if (code >= 0 && code <= 6 && code < static_cast<int>(DealAreaTransforms.size())) return DealAreaTransforms[code];
-    if (code >= 7 && code <= 10 && code - 7 < static_cast<int>(CollecTransforms.size())) return CollecTransforms[code - 7];
+    const auto pile = table::Pile::FromCode(code);
+    if (!pile) return nullptr;
+    const auto i = static_cast<size_t>(pile->index);
+    switch (pile->kind) {
+    case table::Pile::Kind::Stock: return washTransform;
+    case table::Pile::Kind::Waste: return openTransform;
+    case table::Pile::Kind::Column: return i < DealAreaTransforms.size() ? DealAreaTransforms[i] : nullptr;
+    case table::Pile::Kind::Foundation: return i < CollecTransforms.size() ? CollecTransforms[i] : nullptr;
+    }
     return nullptr;
 }
 
@@ -339,13 +349,43 @@ std::vector<PokerCard*>* GamePage::PileOf(int code) {
 }
 
 const std::vector<PokerCard*>* GamePage::PileOf(int code) const {
-    if (code == -2) return &washedCardsList;
-    if (code == -1) return &OpenCardsList;
-    if (code >= 0 && code <= 6 && code < static_cast<int>(DealCardsTotalList.size())) return &DealCardsTotalList[code];
-    if (code >= 7 && code <= 10 && code - 7 < static_cast<int>(CollectionCardsTotalList.size()))
-        return &CollectionCardsTotalList[code - 7];
+    const auto pile = table::Pile::FromCode(code);
+    if (!pile) return nullptr;
+    const auto i = static_cast<size_t>(pile->index);
+    switch (pile->kind) {
+    case table::Pile::Kind::Stock: return &washedCardsList;
+    case table::Pile::Kind::Waste: return &OpenCardsList;
+    case table::Pile::Kind::Column: return i < DealCardsTotalList.size() ? &DealCardsTotalList[i] : nullptr;
+    case table::Pile::Kind::Foundation: return i < CollectionCardsTotalList.size() ? &CollectionCardsTotalList[i] : nullptr;
+    }
     return nullptr;
 }
+
+table::Card GamePage::CardOf(const PokerCard& card) {
+    return {static_cast<Suit>(card.CardSuit), card.CardNumber, !card.IsBack()};
+}
+
+table::TableModel GamePage::ShownTable() const {
+    table::TableModel t;
+    auto fill = [](std::vector<table::Card>& out, const std::vector<PokerCard*>& pile) {
+        out.reserve(pile.size() + 13);
+        for (const PokerCard* card : pile)
+            if (card) out.push_back(CardOf(*card));
+    };
+    fill(t.stock, washedCardsList);
+    fill(t.waste, OpenCardsList);
+    for (size_t c = 0; c < t.columns.size() && c < DealCardsTotalList.size(); ++c) fill(t.columns[c], DealCardsTotalList[c]);
+    for (size_t f = 0; f < t.foundations.size() && f < CollectionCardsTotalList.size(); ++f)
+        fill(t.foundations[f], CollectionCardsTotalList[f]);
+    for (const PokerCard* held : SelectedCardsList)
+        if (const auto pile = held ? table::Pile::FromCode(held->CardColumn) : std::nullopt)
+            t.Cards(*pile).push_back(CardOf(*held));
+    return t;
+}
+
+table::DrawMode GamePage::Draw() { return table::DrawModeFromStored(GameData::Instance().cardMode); }
+
+table::ScoreMode GamePage::Scoring() { return table::ScoreModeFromStored(GameData::Instance().scoreMode); }
 
 GameState GamePage::State() { return GameData::Instance().state; }
 
@@ -354,6 +394,8 @@ Vec3 GamePage::ColumnBase(int c) const {
 }
 
 void GamePage::RecordStep(const StepAction& step) {
+    if (!model_.Apply(step, Draw()))
+        engine::Log::Warning("GamePage: the step " + step.ToString() + " does not match the table's model");
     StepActions->push_back(step);
     GameData::Instance().AddStep();
     ShowSteps();

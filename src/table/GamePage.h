@@ -1,21 +1,23 @@
 #pragma once
-// The game page: the table of one game. It owns the piles, deals, applies the rules of
-// play to the presses, drags and taps the cards and slots report, keeps the score, the
-// move counter and the clock, and decides win and loss. One page per play scene.
+// The game page: the view of the table of one game. It holds the card nodes of every
+// pile, asks the table model (table/model) what a press, drop or tap means, which move
+// the search finds and whether the game is won or lost, and animates the cards to
+// follow; it shows the score, the move counter and the clock. One page per play scene.
 //
 // Index of the implementation files:
 //   GamePage.cpp          creation, start-up wiring, Show, game set-up, frame update,
 //                         dialogs and sounds, the card table interface
 //   GamePageDeal.cpp      making, shuffling, restarting and dealing the cards
-//   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up
+//   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up (the
+//                         model says what a drop does; this file moves the cards)
 //   GamePageStock.cpp     drawing, recycling, the waste's fan, pressable cards
 //   GamePageCounters.cpp  score, clock text, win and loss
-//   GamePageCollect.cpp   automatic collection and the auto-complete look-ahead
-//   GamePageHint.cpp      the move search and the hint display
+//   GamePageCollect.cpp   automatic collection and the auto-complete button
+//   GamePageHint.cpp      the hint button and the hint display
 //   GamePageUndo.cpp      the undo button and taking journal records back (GamePageUndo.h)
 //   GamePageSave.cpp      capturing the table into GameData and rebuilding it
 //
-// Pile codes (used by every card's CardColumn and by the journal):
+// Pile codes (used by every card's CardColumn and by the journal; table::Pile names them):
 //   -2 stock (washedCardsList)   -1 waste (OpenCardsList)
 //   0..6 columns (DealCardsTotalList[code])   7..10 foundations (CollectionCardsTotalList[code - 7])
 // Every list runs from the bottom card (index 0) to the top card. All card containers lie
@@ -30,9 +32,12 @@
 #include "engine/core/Math.h"
 #include "engine/time/Routine.h"
 #include "journal/StepAction.h"
+#include "screens/TableScreen.h"
 #include "table/BaseGamePage.h"
-#include "table/model/GameState.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/GameState.h"
+#include "table/values/PokerCardsForRestart.h"
+#include "table/model/MoveSearch.h"
+#include "table/values/Modes.h"
 
 namespace engine {
 class AudioSource;
@@ -42,33 +47,16 @@ class Text;
 class PokerCard;
 class ScaleEff;
 
-// The move the search found: what moves (source pile) and where (target pile). Draw
-// means that drawing or recycling would bring a playable card.
-struct HintMove {
-    enum class Kind {
-        None,
-        ColumnToFoundation,        // column top onto a foundation card
-        ColumnAceToEmptyFoundation,
-        ColumnToColumn,            // whole face-up run of source onto target's top
-        KingToEmptyColumn,         // face-up run of source, a King not at its bottom
-        WasteToFoundation,
-        WasteAceToEmptyFoundation,
-        WasteToColumn,
-        WasteKingToEmptyColumn,
-        Draw,
-    };
-    Kind kind = Kind::None;
-    int source = -2;  // pile code
-    int target = -2;  // pile code
-    bool operator==(const HintMove&) const = default;
-};
+// The move search's answer (table/model/MoveSearch.h).
+using HintMove = table::HintMove;
 
-class GamePage : public BaseGamePage, public CardTable {
+class GamePage : public BaseGamePage, public CardTable, public TableScreen {
 public:
     // The page of the current play scene (null when there is none).
     static inline GamePage* Instance = nullptr;
-    // True while the game screen is shown; the application's save stores the table only then.
-    static inline bool IsGamePageShow = false;
+    // True while the game screen is shown; the application's save stores the table only
+    // then. The same flag as TableScreen's, which the dialogs and the root read.
+    static inline bool& IsGamePageShow = TableScreen::IsShown;
 
     // --- layout values (local positions in the shared card frame) ----------------------------
     engine::Vec3 initialCardsPosition{-312, -80, 0};  // the stock
@@ -112,7 +100,6 @@ public:
     bool haveCanMoveCards = false;
     bool tagForCheckCollection = false;
     float checkCollectionDelay = 0.1f;
-    std::vector<PokerCardsForRestart> PokerCardsForRestartForCheckAuto;
     float popStepTime = 0.15f;  // undo cool-down
 
     // --- nodes of the layout ------------------------------------------------------------------
@@ -215,7 +202,6 @@ public:
     HintMove SearchMove() const;
     // Shows a found move (mask, raised cards, copies, pulses, the source picked up).
     void ShowHint(const HintMove& move);
-    bool CheckCardCanMove(PokerCard* tempCard);
     void CheckEffectSetFalse();
     // The display operations: two piles of a masked hint, one pile of a hint without
     // mask, and one pile's part (iseffect: picked up, else copied; islast: its top only).
@@ -230,6 +216,11 @@ public:
     void GameDataSave();
     void GameDataGet();
 
+    // --- the table screen, as the dialogs and the root see it -----------------------------------
+    void SaveTable() override { GameDataSave(); }
+    void ReturnToTable() override { SetActive(); }
+    engine::Node* TableLayout() const override { return UIParent; }
+
     // --- the card table -------------------------------------------------------------------
     engine::Node* PileTransform(int code) const override;
     engine::Node* SelectTransform() const override { return selectTransform; }
@@ -237,7 +228,26 @@ public:
     void SetPressedCard(PokerCard& card) override;
     int PlaceInContainer(const PokerCard& card) const override;
 
-    // --- helpers shared by the rules ----------------------------------------------------------
+    // --- the model ----------------------------------------------------------------------------
+    // The table as the model holds it. Every journal step is applied to it as the cards
+    // are sent on their way (and taken back by undo), so it is the table at rest: a card
+    // in flight already lies on the pile it is going to, a card turning up is face up.
+    // The rules, the search, the look-ahead, the win test, the saved game's accounting
+    // and the headless state read it.
+    const table::TableModel& Model() const { return model_; }
+    // The table as the card nodes show it: held cards count on the pile they came from,
+    // and a card has the face its node shows.
+    table::TableModel ShownTable() const;
+    // Makes the model what the card nodes show (a table laid out by hand, a restore).
+    void ResyncModel() { model_ = ShownTable(); }
+    // Takes a journal record back on the model; false when it does not match the table.
+    bool TakeBackFromModel(const StepAction& step) { return model_.TakeBack(step, Draw()); }
+    static table::Card CardOf(const PokerCard& card);
+    // The modes GameData stores, as the model's enumerations.
+    static table::DrawMode Draw();
+    static table::ScoreMode Scoring();
+
+    // --- helpers of the view -------------------------------------------------------------------
     // The list of a pile code, or null for a code that names no pile.
     std::vector<PokerCard*>* PileOf(int code);
     const std::vector<PokerCard*>* PileOf(int code) const;
@@ -245,6 +255,9 @@ public:
     static GameState State();
     // Place of the bottom card of column c.
     engine::Vec3 ColumnBase(int c) const;
+    // Where a card of a pile lies when no better place is known: the stock, the waste's
+    // first place, a column's base, a foundation.
+    engine::Vec3 HomeOf(int code) const;
     // Appends a record to the journal, counts the move and shows the counter.
     void RecordStep(const StepAction& step);
     void ShowSteps();
@@ -259,6 +272,9 @@ public:
     float AutoCompleteHeight() const;
     // Slides the auto-complete button to that anchored height over 0.5 s of real time.
     void SlideAutoComplete(float height);
+    // Horizontal step of the s-th stock card (1-based): the stock shows three steps,
+    // 6 units apart, from the 11th and the 21st card on.
+    static float StockStep(size_t s) { return s > 20 ? 12.0f : static_cast<float>((s - 1) / 10 * 6); }
     // Puts every waste card not already at (x, OpenCardLocalPositionY) there at once.
     void PlaceWaste(float x);
 
@@ -279,4 +295,6 @@ private:
     engine::Routine SetOpenCardDisableRoutine();
 
     bool backKeyRegistered_ = false;
+    HintMove lastFound_;  // what the last search for the hint button found
+    table::TableModel model_;
 };

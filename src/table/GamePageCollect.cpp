@@ -12,14 +12,14 @@
 //   |                      | runs the win test, one that moved nothing ends the collection |
 //
 // A second start while one runs only sets the flag again: rounds stay 0.1 s apart.
-#include <array>
-
 #include "card/object/PokerCard.h"
 #include "data/GameData.h"
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "table/GamePage.h"
+#include "table/model/Rules.h"
+#include "table/model/Scoring.h"
 
 namespace {
 constexpr float kRoundDelay = 0.1f;
@@ -71,13 +71,13 @@ void GamePage::CheckCollectCard(int column) {
     PokerCard* card = pile->back();
     if (card->IsBack()) return;
 
+    // The first foundation, in order, that takes it.
+    const table::Card value = CardOf(*card);
     int f = -1;
     for (int i = 0; i < 4 && f < 0; ++i) {
         const auto& foundation = CollectionCardsTotalList[i];
-        if (card->CardNumber == 1 ? foundation.empty()
-                                  : !foundation.empty() && foundation.back()->CardSuit == card->CardSuit &&
-                                        foundation.back()->CardNumber == card->CardNumber - 1)
-            f = i;
+        const table::Card top = foundation.empty() ? table::Card{} : CardOf(*foundation.back());
+        if (table::FitsOnFoundation(value, foundation.empty() ? nullptr : &top)) f = i;
     }
     if (f < 0) return;
 
@@ -100,59 +100,14 @@ void GamePage::CheckCollectCard(int column) {
     step.CardCount = 1;
     step.PreCardIsBack = column >= 0 && !pile->empty() && pile->back()->IsBack();
     RecordStep(step);
-    const int scoreMode = GameData::Instance().scoreMode;
-    ScoreChange(scoreMode == 2 ? 10 : scoreMode == 3 ? 5 : 0);
+    ScoreChange(table::MovePoints(Scoring(), *table::Pile::FromCode(column), table::Pile::Foundation(f)));
     PlaySound("collectcard");
     RefreshCollectionListsCollider(7 + f);
     if (column == -1) RefreshOpenListCollider();
     else CheckLastCard();
 }
 
-bool GamePage::CanAutoComplete() {
-    // One slot per foundation: its suit and top number, -1 while empty.
-    auto& slots = PokerCardsForRestartForCheckAuto;
-    if (slots.size() != 4) slots.assign(4, PokerCardsForRestart{});
-    for (int f = 0; f < 4; ++f) {
-        const auto& foundation = CollectionCardsTotalList[f];
-        slots[f].CardNumber = foundation.empty() ? -1 : foundation.back()->CardNumber;
-        slots[f].CardSuit = foundation.empty() ? Suit::Spade : static_cast<Suit>(foundation.back()->CardSuit);
-    }
-    auto offer = [&slots](const PokerCard* card) {
-        for (auto& slot : slots) {
-            if (slot.CardNumber == -1) {
-                if (card->CardNumber != 1) continue;
-                slot.CardSuit = static_cast<Suit>(card->CardSuit);
-                slot.CardNumber = 1;
-                return true;
-            }
-            if (static_cast<int>(slot.CardSuit) == card->CardSuit && card->CardNumber == slot.CardNumber + 1) {
-                ++slot.CardNumber;
-                return true;
-            }
-        }
-        return false;
-    };
-    // Positions of the next card to offer; face-down cards count by their face.
-    int w = static_cast<int>(OpenCardsList.size()) - 1;
-    std::array<int, 7> t{};
-    for (int c = 0; c < 7; ++c) t[c] = static_cast<int>(DealCardsTotalList[c].size()) - 1;
-    for (bool consumed = true; consumed;) {
-        consumed = false;
-        if (w >= 0 && offer(OpenCardsList[w])) {
-            --w;
-            consumed = true;
-        }
-        for (int c = 0; c < 7; ++c) {
-            if (t[c] >= 0 && offer(DealCardsTotalList[c][t[c]])) {
-                --t[c];
-                consumed = true;
-            }
-        }
-    }
-    for (const auto& slot : slots)
-        if (slot.CardNumber != 13) return false;
-    return true;
-}
+bool GamePage::CanAutoComplete() { return table::CanAutoComplete(Model()); }
 
 void GamePage::CheckCanAutoCollect() {
     if (!washedCardsList.empty()) return;

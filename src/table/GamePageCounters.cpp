@@ -8,7 +8,7 @@
 
 void GamePage::ScoreChange(int _score) {
     GameData& gd = GameData::Instance();
-    if (_score == 0 || gd.scoreMode == 1) return;
+    if (_score == 0 || Scoring() == table::ScoreMode::None) return;
     score += _score;
     ShowScore();
     gd.score = score;
@@ -41,8 +41,7 @@ void GamePage::CaculateTime(double totalTime) {
 }
 
 bool GamePage::CheckIsWin() {
-    for (const auto& foundation : CollectionCardsTotalList)
-        if (foundation.size() != 13) return false;
+    if (!Model().IsWon()) return false;
     Wait(WinWait);
     return true;
 }

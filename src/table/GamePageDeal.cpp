@@ -17,8 +17,6 @@ namespace {
 constexpr const char* kCardTemplate = "PokerCard";
 constexpr Suit kSuitOrder[] = {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond};
 
-// Horizontal step of the s-th stock card (1-based): the stock shows three steps.
-float StockOffset(size_t s) { return s > 20 ? 12.0f : static_cast<float>((s - 1) / 10 * 6); }
 } // namespace
 
 PokerCard* GamePage::MakeCard(Suit suit, int number, Node* parent) {
@@ -75,13 +73,14 @@ void GamePage::WashCards() {
         card->CardColumn = -2;
         card->CardIndex = static_cast<int>(washedCardsList.size());
         washedCardsList.push_back(card);
-        const float o = StockOffset(washedCardsList.size());
+        const float o = StockStep(washedCardsList.size());
         card->SetCurrentAndTarget(card->CurentPosition() - Vec3{o, 0, 0});
         card->mTransform->SetAsLastSibling();
         record.emplace_back(static_cast<Suit>(card->CardSuit), card->CardNumber);
         initialCardsList.erase(initialCardsList.begin() + i);
         depth += 5;
     }
+    model_ = table::TableModel::FromRecord(record);
 }
 
 void GamePage::InitialRestartCards() {
@@ -96,12 +95,13 @@ void GamePage::InitialRestartCards() {
         ConnectCard(*card);
         washedCardsList.push_back(card);
     }
+    model_ = table::TableModel::FromRecord(record);
 }
 
 void GamePage::RestartCards() {
     GameData& gd = GameData::Instance();
     SetMaskForDealCard(true);
-    score = gd.scoreMode == 3 ? -52 : 0;
+    score = table::StartScore(gd.scoreMode).value_or(0);
     ShowScore();
     clockTime = 0;
     CaculateTime(0);
@@ -148,6 +148,7 @@ void GamePage::DealCards() {
         }
     }
     dealCardTime = t;
+    model_.Deal();
     GameData& gd = GameData::Instance();
     gd.IsContinue = false;
     gd.IsRestart = false;
@@ -169,4 +170,5 @@ void GamePage::ClearLists() {
     destroyAll(initialCardsList);
     checkedCardsList.clear();
     SelectedCardTransform = nullptr;
+    model_ = {};
 }

@@ -25,14 +25,17 @@
 #include "screens/AlertPanel.h"
 #include "screens/Pop.h"
 #include "table/GamePage.h"
+#include "table/model/Rules.h"
+#include "table/model/Scoring.h"
 
 using engine::Node;
 using engine::Vec3;
 
 namespace {
 
-bool IsColumn(int code) { return code >= 0 && code <= 6; }
-bool IsFoundation(int code) { return code >= 7 && code <= 10; }
+using table::IsColumnCode;
+using table::IsFoundationCode;
+using table::Pile;
 
 // Foundation drop bands: x in [122, 162] for foundation 0, then 70 apart.
 bool InFoundationBand(int f, int x) { return x >= 122 + 70 * f && x <= 162 + 70 * f; }
@@ -73,21 +76,16 @@ void GamePage::RefreshSelected() {
         card->SetIsSelecting(true);
         SelectedCardsList.push_back(card);
     };
-    const int code = SelectedCardColumn;
-    if (IsColumn(code)) {
-        auto& column = DealCardsTotalList[code];
-        auto firstUp = std::find_if(column.begin(), column.end(), [](PokerCard* c) { return !c->IsBack(); });
-        for (auto it = firstUp; it != column.end(); ++it) pick(*it);
-        column.erase(firstUp, column.end());
-    } else if (IsFoundation(code) && !CollectionCardsTotalList[code - 7].empty()) {
-        auto& foundation = CollectionCardsTotalList[code - 7];
-        pick(foundation.back());
-        foundation.pop_back();
-        RefreshCollectionListsCollider(code);
-    } else if (code == -1 && !OpenCardsList.empty()) {
-        pick(OpenCardsList.back());
-        OpenCardsList.pop_back();
-        RefreshOpenListCollider();
+    const auto pile = Pile::FromCode(SelectedCardColumn);
+    std::vector<PokerCard*>* cards = pile ? PileOf(SelectedCardColumn) : nullptr;
+    if (cards) {
+        std::vector<table::Card> values;
+        for (const PokerCard* card : *cards) values.push_back(CardOf(*card));
+        const size_t n = table::PickUpCount(*pile, values);
+        for (size_t i = cards->size() - n; i < cards->size(); ++i) pick((*cards)[i]);
+        cards->resize(cards->size() - n);
+        if (n > 0 && pile->IsFoundation()) RefreshCollectionListsCollider(SelectedCardColumn);
+        else if (n > 0 && pile->IsWaste()) RefreshOpenListCollider();
     }
     for (PokerCard* held : SelectedCardsList) {
         held->SetDragEnabled(true);
@@ -127,12 +125,12 @@ void GamePage::OnPlayerRelease(int cardColumn, int toColumn, bool reselect, bool
         toColumn = static_cast<int>(p.x + 203) / 85;
     }
     bool moved = false;
-    if (y <= TableLine && IsColumn(toColumn)) {
+    if (y <= TableLine && IsColumnCode(toColumn)) {
         if (toColumn == from) BackToTheOriginalColumn(false);
         else moved = CardsFromSelectedToPlayPool(toColumn, click, quickSite);
     } else {
         int f = -1;
-        if (IsFoundation(toColumn)) {
+        if (IsFoundationCode(toColumn)) {
             f = toColumn - 7;
         } else if (y > TableLine) {
             for (int band = 0; band < 4 && f < 0; ++band)
@@ -149,7 +147,7 @@ void GamePage::OnPlayerRelease(int cardColumn, int toColumn, bool reselect, bool
 
     for (PokerCard* held : SelectedCardsList) {
         if (held->IsSelecting()) Unselect(*held);
-        if (IsFoundation(held->CardColumn)) held->SetISSelectedScale(CollectFaceScale);
+        if (IsFoundationCode(held->CardColumn)) held->SetISSelectedScale(CollectFaceScale);
     }
     SelectedCardsList.clear();
 
@@ -173,7 +171,9 @@ void GamePage::OnBgClick(engine::Vec2 localPos) {
     if (localPos.x < -210 || localPos.y > dealCardsPosition.y) return;
     const int c = static_cast<int>((localPos.x + 203.0f) / 85.0f);
     if (c > 6 || c == SelectedCardsList.front()->CardColumn) return;
-    if (!maskWasOn || !DealCardsTotalList[c].empty() || SelectedCardsList.front()->CardNumber == 13) {
+    // With a masked hint on, a tap on an empty column that could not take the held cards
+    // ends the hint quietly instead of raising the King-only alert.
+    if (!maskWasOn || !DealCardsTotalList[c].empty() || table::FitsOnColumn(CardOf(*SelectedCardsList.front()), nullptr)) {
         OnPlayerRelease(-99, c, false, true);
         return;
     }
@@ -182,7 +182,7 @@ void GamePage::OnBgClick(engine::Vec2 localPos) {
 }
 
 void GamePage::OnCardAreaRelease(int index) {
-    if (SelectedCardsList.empty() || !IsColumn(index) || !DealCardsTotalList[index].empty()) return;
+    if (SelectedCardsList.empty() || !IsColumnCode(index) || !DealCardsTotalList[index].empty()) return;
     CheckEffectSetFalse();
     const bool handled = CardsFromSelectedToPlayPool(index, true, false);
     SelectedCardsList.clear();
@@ -205,77 +205,31 @@ void GamePage::CancelSelectCardList(bool quick) {
 // --- the rules --------------------------------------------------------------------------------------
 
 bool GamePage::CheckCardsSuit(const PokerCard& cardOne, const PokerCard& cardTwo) {
-    const bool sameParity = (cardOne.CardNumber % 2) == (cardTwo.CardNumber % 2);
-    const bool sameColor = cardOne.CardColor == cardTwo.CardColor;
-    return sameParity ? sameColor : !sameColor;
+    return table::CheckCardsSuit(CardOf(cardOne), CardOf(cardTwo));
 }
-
-namespace {
-int MoveScore(int scoreMode, int from) {
-    if (from == -1) return scoreMode == 2 ? 5 : 0;
-    if (from >= 7 && from <= 10) return scoreMode == 2 ? -10 : scoreMode == 3 ? -5 : 0;
-    return 0;
-}
-} // namespace
 
 bool GamePage::CardsFromSelectedToPlayPool(int index, bool click, bool quickBackSite) {
-    if (!IsColumn(index) || SelectedCardsList.empty()) return false;
-    GameData& gd = GameData::Instance();
+    if (!IsColumnCode(index) || SelectedCardsList.empty()) return false;
     PokerCard* first = SelectedCardsList.front();
     const int from = first->CardColumn;
+    const auto source = Pile::FromCode(from);
+    if (!source) return false;
     auto& column = DealCardsTotalList[index];
     auto sourceTopIsBack = [&] {
-        const auto* source = PileOf(from);
-        return IsColumn(from) && source && !source->empty() && source->back()->IsBack();
+        const auto* cards = PileOf(from);
+        return IsColumnCode(from) && cards && !cards->empty() && cards->back()->IsBack();
     };
+    std::vector<table::Card> held;
+    for (const PokerCard* card : SelectedCardsList) held.push_back(CardOf(*card));
+    const table::Card top = column.empty() ? table::Card{} : CardOf(*column.back());
+    const table::ColumnDrop drop = table::DropOnColumn(held, *source, index, column.empty() ? nullptr : &top);
+    const int points = table::MovePoints(Scoring(), *source, Pile::Column(index));
 
-    if (!column.empty()) {
-        PokerCard* top = column.back();
-        if (!CheckCardsSuit(*top, *first)) {
-            BackToTheOriginalColumn(quickBackSite);
-            return false;
-        }
-        int a = -1;
-        for (int i = static_cast<int>(SelectedCardsList.size()) - 1; i >= 0 && a < 0; --i)
-            if (SelectedCardsList[i]->CardNumber == top->CardNumber - 1) a = i;
-        if (a < 0) {
-            BackToTheOriginalColumn(quickBackSite);
-            return false;
-        }
-        const Vec3 topPlace = top->TargetPosition();
-        int n = 0;
-        for (size_t i = a; i < SelectedCardsList.size(); ++i) {
-            PokerCard* card = SelectedCardsList[i];
-            ++n;
-            Unselect(*card);
-            const Vec3 target{topPlace.x, topPlace.y - FaceUpSpacing * static_cast<float>(n), 0};
-            card->CardColumn = index;
-            const int depth = top->CurrentDepth() + 5 * n;
-            if (click) {
-                card->SetCurrentDepth(depth + LiftDepth);
-                card->MoveTo(target, depth, MoveTime, 0, true);
-            } else {
-                card->SetCurrentAndTarget(target);
-                card->SetCurrentDepth(depth);
-                card->SetParent(DealAreaTransforms[index]);
-            }
-            card->CardIndex = top->CardIndex + n;
-            column.push_back(card);
-        }
-        StepAction step;
-        step.From = from;
-        step.To = index;
-        step.CardCount = n;
-        step.PreCardIsBack = a == 0 && sourceTopIsBack();
-        ScoreChange(MoveScore(gd.scoreMode, from));
-        RecordStep(step);
-        SelectedCardsList.erase(SelectedCardsList.begin() + a, SelectedCardsList.end());
-        if (!SelectedCardsList.empty()) BackToTheOriginalColumn(quickBackSite);
-        else CheckLastCard();
-        return true;
-    }
-
-    if (first->CardNumber != 13) {
+    switch (drop.kind) {
+    case table::ColumnDrop::Kind::Refused:
+        BackToTheOriginalColumn(quickBackSite);
+        return false;
+    case table::ColumnDrop::Kind::NotAKing: {
         BackToTheOriginalColumn(false);
         CommonSetting& settings = CommonSetting::Instance();
         // One alert at a time: a second would clash with the first on the back key, and
@@ -288,10 +242,9 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool click, bool quickBack
         }
         return true;
     }
-
-    const Vec3 base = ColumnBase(index);
-    if (index == from) {
+    case table::ColumnDrop::Kind::KingBack: {
         // The King's own column, emptied by picking it up: put back, nothing recorded.
+        const Vec3 base = ColumnBase(index);
         int n = 0;
         for (PokerCard* card : SelectedCardsList) {
             Unselect(*card);
@@ -305,7 +258,47 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool click, bool quickBack
         }
         return true;
     }
+    case table::ColumnDrop::Kind::Moves: break;
+    }
 
+    const size_t a = drop.first;
+    if (!column.empty()) {
+        PokerCard* topCard = column.back();
+        const Vec3 topPlace = topCard->TargetPosition();
+        int n = 0;
+        for (size_t i = a; i < SelectedCardsList.size(); ++i) {
+            PokerCard* card = SelectedCardsList[i];
+            ++n;
+            Unselect(*card);
+            const Vec3 target{topPlace.x, topPlace.y - FaceUpSpacing * static_cast<float>(n), 0};
+            card->CardColumn = index;
+            const int depth = topCard->CurrentDepth() + 5 * n;
+            if (click) {
+                card->SetCurrentDepth(depth + LiftDepth);
+                card->MoveTo(target, depth, MoveTime, 0, true);
+            } else {
+                card->SetCurrentAndTarget(target);
+                card->SetCurrentDepth(depth);
+                card->SetParent(DealAreaTransforms[index]);
+            }
+            card->CardIndex = topCard->CardIndex + n;
+            column.push_back(card);
+        }
+        StepAction step;
+        step.From = from;
+        step.To = index;
+        step.CardCount = n;
+        step.PreCardIsBack = a == 0 && sourceTopIsBack();
+        ScoreChange(points);
+        RecordStep(step);
+        SelectedCardsList.erase(SelectedCardsList.begin() + static_cast<std::ptrdiff_t>(a), SelectedCardsList.end());
+        if (!SelectedCardsList.empty()) BackToTheOriginalColumn(quickBackSite);
+        else CheckLastCard();
+        return true;
+    }
+
+    // A King run onto an empty column from another pile.
+    const Vec3 base = ColumnBase(index);
     StepAction step;
     step.From = from;
     step.To = index;
@@ -330,24 +323,23 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool click, bool quickBack
         ++n;
     }
     RecordStep(step);
-    ScoreChange(MoveScore(gd.scoreMode, from));
+    ScoreChange(points);
     CheckLastCard();
     return true;
 }
 
 bool GamePage::CardsFromSelectedToCollections(int toColumn) {
-    if (!IsFoundation(toColumn) || SelectedCardsList.empty()) return false;
-    GameData& gd = GameData::Instance();
+    if (!IsFoundationCode(toColumn) || SelectedCardsList.empty()) return false;
     PokerCard* card = SelectedCardsList.back();
-    if (card->CardColumn == toColumn) {
+    const auto source = Pile::FromCode(card->CardColumn);
+    if (!source || *source == *Pile::FromCode(toColumn)) {
         BackToTheOriginalColumn(false);
         return false;
     }
-    auto& foundation = CollectionCardsTotalList[toColumn - 7];
-    const bool fits = foundation.empty()
-                          ? card->CardNumber == 1
-                          : foundation.back()->CardSuit == card->CardSuit &&
-                                foundation.back()->CardNumber == card->CardNumber - 1;
+    const Pile target = *Pile::FromCode(toColumn);
+    auto& foundation = CollectionCardsTotalList[target.index];
+    const table::Card top = foundation.empty() ? table::Card{} : CardOf(*foundation.back());
+    const bool fits = table::DropOnFoundation(CardOf(*card), *source, target.index, foundation.empty() ? nullptr : &top);
     const int from = card->CardColumn;
     if (fits) {
         Unselect(*card);
@@ -355,7 +347,7 @@ bool GamePage::CardsFromSelectedToCollections(int toColumn) {
         card->SetCurrentDepth(LiftDepth);
         card->SetISSelectedScale(CollectFaceScale);
         const int depth = foundation.empty() ? 5 : foundation.back()->CurrentDepth() + 5;
-        card->MoveTo(EndPositionGet(toColumn - 7), depth, MoveTime, 0, true);
+        card->MoveTo(EndPositionGet(target.index), depth, MoveTime, 0, true);
         foundation.push_back(card);
         SelectedCardsList.pop_back();
     }
@@ -366,12 +358,10 @@ bool GamePage::CardsFromSelectedToCollections(int toColumn) {
     step.From = from;
     step.To = toColumn;
     step.CardCount = 1;
-    const auto* source = PileOf(from);
-    step.PreCardIsBack = IsColumn(from) && source && !source->empty() && source->back()->IsBack();
+    const auto* cards = PileOf(from);
+    step.PreCardIsBack = IsColumnCode(from) && cards && !cards->empty() && cards->back()->IsBack();
     RecordStep(step);
-    // An Ace carried from one foundation to another has earned its points already:
-    // moving it back and forth must not farm them.
-    if (!IsFoundation(from)) ScoreChange(gd.scoreMode == 2 ? 10 : gd.scoreMode == 3 ? 5 : 0);
+    ScoreChange(table::MovePoints(Scoring(), *source, target));
     RefreshCollectionListsCollider(toColumn);
     CheckLastCard();
     return true;
@@ -386,7 +376,7 @@ void GamePage::BackToTheOriginalColumn(bool quickSite) {
         PokerCard* card = SelectedCardsList.front();
         Unselect(*card);
         float x = initialCardsPosition.x;
-        if (GameData::Instance().cardMode == 3 && !OpenCardsList.empty()) {
+        if (Draw() == table::DrawMode::Three && !OpenCardsList.empty()) {
             const float topX = OpenCardsList.back()->TargetPosition().x;
             if (std::fabs(topX - initialCardsPosition.x) > 0.5f) x = topX + 24;
         }
@@ -405,7 +395,7 @@ void GamePage::BackToTheOriginalColumn(bool quickSite) {
         return;
     }
 
-    if (IsFoundation(code)) {
+    if (IsFoundationCode(code)) {
         PokerCard* card = SelectedCardsList.front();
         auto& foundation = CollectionCardsTotalList[code - 7];
         Unselect(*card);
@@ -425,7 +415,7 @@ void GamePage::BackToTheOriginalColumn(bool quickSite) {
         return;
     }
 
-    if (!IsColumn(code)) {
+    if (!IsColumnCode(code)) {
         engine::Log::Warning("GamePage: held cards from pile " + std::to_string(code) + " have no place to go back to");
         return;
     }
@@ -459,7 +449,7 @@ void GamePage::BackToTheOriginalColumn(bool quickSite) {
 }
 
 void GamePage::CheckLastCard() {
-    const int up = GameData::Instance().scoreMode == 2 ? 5 : 0;
+    const int up = table::ScoresFor(Scoring()).turnUp;
     for (auto& column : DealCardsTotalList) {
         if (column.empty() || !column.back()->IsBack()) continue;
         PokerCard* top = column.back();
@@ -469,6 +459,8 @@ void GamePage::CheckLastCard() {
         top->BackToOpen(0.1f, 0.05f);
         ScoreChange(up);
     }
+    // The step that uncovered a card turned it up in the model already.
+    model_.TurnUpColumns();
 }
 
 Vec3 GamePage::EndPositionGet(int collectIndex) const {
@@ -479,7 +471,7 @@ Vec3 GamePage::EndPositionGet(int collectIndex) const {
 }
 
 void GamePage::RefreshCollectionListsCollider(int column) {
-    if (!IsFoundation(column)) return;
+    if (!IsFoundationCode(column)) return;
     auto& foundation = CollectionCardsTotalList[column - 7];
     for (size_t i = 0; i < foundation.size(); ++i) foundation[i]->SetFaceButtonEnabled(i + 1 == foundation.size());
 }

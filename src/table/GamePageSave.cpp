@@ -67,6 +67,13 @@ std::string SnapshotProblem(const std::vector<std::vector<PokerCardOptions>>& li
 
 } // namespace
 
+Vec3 GamePage::HomeOf(int code) const {
+    if (code == -2) return initialCardsPosition;
+    if (code == -1) return {initialCardsPosition.x, OpenCardLocalPositionY, 0};
+    if (table::IsColumnCode(code)) return ColumnBase(code);
+    return EndPositionGet(code - 7);
+}
+
 void GamePage::GameDataSave() {
     // A page that never started has no piles to store.
     if (DealCardsTotalList.size() != 7 || CollectionCardsTotalList.size() != 4) return;
@@ -87,19 +94,27 @@ void GamePage::GameDataSave() {
         for (PokerCard* card : *pile)
             if (card && card->mTransform) engine::Tweens::Complete(card->mTransform);
 
+    // The cards and their faces come from the model; the places from the card nodes.
+    const table::TableModel& model = Model();
     gd.PokerCardOptionsLists.assign(kLists, {});
     for (int l = 0; l < kLists; ++l) {
         const int code = PileCodeOfList(l);
-        const auto& pile = *piles[l];
-        for (size_t i = 0; i < pile.size(); ++i) {
-            const PokerCard* card = pile[i];
+        const auto& cards = model.Cards(*table::Pile::FromCode(code));
+        const auto& shown = *piles[l];
+        if (shown.size() != cards.size())
+            engine::Log::Warning("GamePage: pile " + std::to_string(code) + " shows " + std::to_string(shown.size()) +
+                                 " cards where the model holds " + std::to_string(cards.size()));
+        for (size_t i = 0; i < cards.size(); ++i) {
+            const table::Card& card = cards[i];
+            const PokerCard* node = i < shown.size() ? shown[i] : nullptr;
+            const bool same = node && node->CardSuit == static_cast<int>(card.suit) && node->CardNumber == card.number;
             PokerCardOptions entry;
             entry.Id = static_cast<int32_t>(i);
-            entry.CardSuit = static_cast<Suit>(card->CardSuit);
-            entry.CardNumber = card->CardNumber;
+            entry.CardSuit = card.suit;
+            entry.CardNumber = card.number;
             entry.CardColumn = code;
-            entry.CardPosition = card->CurentPosition();
-            entry.Isback = code == -2 ? true : code >= 0 && code <= 6 ? card->IsBack() : false;
+            entry.CardPosition = same ? node->CurentPosition() : HomeOf(code);
+            entry.Isback = code == -2 ? true : table::IsColumnCode(code) ? !card.faceUp : false;
             gd.PokerCardOptionsLists[l].push_back(entry);
         }
     }
@@ -129,14 +144,13 @@ void GamePage::GameDataGet() {
         const int code = PileCodeOfList(l);
         std::vector<PokerCard*>& pile = *PileOf(code);
         engine::Node* container = PileTransform(code);
-        // Where a card of this pile lies when its saved place cannot be used.
-        const Vec3 home = code == -2   ? initialCardsPosition
-                          : code == -1 ? Vec3{initialCardsPosition.x, OpenCardLocalPositionY, 0}
-                          : code <= 6  ? ColumnBase(code)
-                                       : EndPositionGet(code - 7);
+        const Vec3 home = HomeOf(code);
         for (const PokerCardOptions& entry : lists[l]) {
             PokerCard* card = MakeCard(entry.CardSuit, entry.CardNumber, container);
-            if (!card) return;
+            if (!card) {
+                ResyncModel();
+                return;
+            }
             const int place = static_cast<int>(pile.size());
             card->SetCurrentDepth(5 * place + 5);
             const bool savedPlace = code != -2 || settings.Version127;
@@ -166,6 +180,7 @@ void GamePage::GameDataGet() {
         else if (code >= 7) RefreshCollectionListsCollider(code);
     }
 
+    ResyncModel();
     ShowSteps();
     // The page and the record share one journal, so steps made from here on are saved too.
     if (StepActions->empty()) StepActions = gd.stepActions ? gd.stepActions : std::make_shared<std::vector<StepAction>>();

@@ -24,10 +24,6 @@
 using engine::Node;
 using engine::Vec3;
 
-namespace {
-float StockOffset(size_t s) { return s > 20 ? 12.0f : static_cast<float>((s - 1) / 10 * 6); }
-} // namespace
-
 void GamePage::PlaceWaste(float x) {
     const Vec3 place{x, OpenCardLocalPositionY, 0};
     for (PokerCard* card : OpenCardsList)
@@ -40,8 +36,7 @@ void GamePage::ClickCardBackToOpen(PokerCard*) {
     CheckEffectSetFalse();
     CancelSelectCardList(true);
     if (washedCardsList.empty()) return;
-    GameData& gd = GameData::Instance();
-    const bool drawThree = gd.cardMode == 3;
+    const bool drawThree = Draw() == table::DrawMode::Three;
     const float y = OpenCardLocalPositionY;
     if (drawThree) PlaceWaste(OpenCardsList.size() > 9 ? -336.0f : -330.0f);
     else if (OpenCardsList.size() > 9) PlaceWaste(-318);
@@ -112,10 +107,11 @@ void GamePage::ClickCardBackToOpen(PokerCard*) {
     RefreshWashedCardListCollider();
     PlaySound("dealone");
     if (washedCardsList.empty()) {
-        haveCanMoveCards = false;
-        OperateHint(false);
-        if (haveCanMoveCards) CheckCanAutoCollect();
-        else Lose();
+        // The silent search: no display, only whether a move is left.
+        const HintMove found = SearchMove();
+        haveCanMoveCards = found.kind != HintMove::Kind::None;
+        if (table::LostAfterLastDraw(found)) Lose();
+        else CheckCanAutoCollect();
     }
 }
 
@@ -132,10 +128,9 @@ void GamePage::OnResetBackCardsRelease() {
     CheckEffectSetFalse();
     ResetOpenToBack();
     GameData& gd = GameData::Instance();
-    if (gd.flipCardCount > 1) {
-        --gd.flipCardCount;
-        if (gd.flipCardCount == 1) SetOpenCardDisable();
-    }
+    const int passes = gd.flipCardCount;
+    gd.flipCardCount = table::PassesAfterRecycle(passes);
+    if (gd.flipCardCount != passes && !table::RecycleOffered(gd.flipCardCount)) SetOpenCardDisable();
     if (!washedCardsList.empty() && AutoCompleteHeight() >= 50) {
         engine::Tweens::Complete(btnAutoComplete);
         SlideAutoComplete(-63);
@@ -151,7 +146,7 @@ void GamePage::ResetOpenToBack() {
         card->IsInGamePool = false;
         card->CardColumn = -2;
         washedCardsList.push_back(card);
-        const Vec3 place = initialCardsPosition - Vec3{StockOffset(washedCardsList.size()), 0, 0};
+        const Vec3 place = initialCardsPosition - Vec3{StockStep(washedCardsList.size()), 0, 0};
         std::function<void()> landed;
         if (k == 0) landed = [this] { ResetOpenToBackDelay(); };
         card->OpenToBack(place, 5 * n + 5 * k, MoveTime, static_cast<float>(n + k) * 0.1f, std::move(landed));
@@ -172,7 +167,7 @@ void GamePage::SetOpenCardDisable() { StartCoroutine(SetOpenCardDisableRoutine()
 engine::Routine GamePage::SetOpenCardDisableRoutine() {
     co_await GameHelper::WaitForRealSeconds(DisableRecycleWait);
     // An undo of the recycle in the meantime gave the pass back.
-    if (GameData::Instance().flipCardCount != 1) co_return;
+    if (table::RecycleOffered(GameData::Instance().flipCardCount)) co_return;
     if (btnResetBackCards) btnResetBackCards->SetActive(false);
     if (unenableSpritebg) unenableSpritebg->SetActive(true);
 }

@@ -11,6 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "journal/StepAction.h"
 #include "table/GamePage.h"
+#include "table/model/Scoring.h"
 
 using engine::Node;
 using engine::Vec3;
@@ -21,10 +22,11 @@ constexpr float kCoolDown = 0.15f;
 constexpr float kCoolDownAfterTurn = 0.2f;
 constexpr float kTurnTime = 0.1f;
 
-bool IsColumn(int code) { return code >= 0 && code <= 6; }
-bool IsFoundation(int code) { return code >= 7 && code <= 10; }
+using table::IsColumnCode;
+using table::IsFoundationCode;
+using table::Pile;
 
-int FoundationPoints(int scoreMode) { return scoreMode == 2 ? 10 : scoreMode == 3 ? 5 : 0; }
+const table::ScoreTable& Points() { return table::ScoresFor(GamePage::Scoring()); }
 
 // A card still flying or turning from an earlier step ends that first, so the step back
 // starts from where the card rests and no late landing undoes it.
@@ -58,16 +60,13 @@ void TurnDownNow(PokerCard& card, float time) {
         });
 }
 
-// Horizontal step of a card laid on a stock of n cards.
-float StockOffset(size_t n) { return n >= 20 ? 12.0f : static_cast<float>(n / 10 * 6); }
-
 // Where a card coming back onto the waste lands (it is the waste's top already). In draw
 // three the fan is laid out around it first.
 float WasteReturnX(GamePage& page) {
     auto& waste = page.OpenCardsList;
     const float y = page.OpenCardLocalPositionY;
     const size_t c = waste.size();
-    if (GameData::Instance().cardMode != 3 || c <= 1) return page.initialCardsPosition.x;
+    if (GamePage::Draw() != table::DrawMode::Three || c <= 1) return page.initialCardsPosition.x;
     if (c == 2) {
         waste[0]->SetCurrentAndTarget({-322, y, 0});
         return -300;
@@ -89,8 +88,7 @@ void DevLog(const char* prefix, int score) {
 bool UndoDraw(const StepAction& step, GamePage& page) {
     auto& waste = page.OpenCardsList;
     auto& stock = page.washedCardsList;
-    if (waste.empty()) return false;
-    const bool drawThree = GameData::Instance().cardMode == 3;
+    const bool drawThree = GamePage::Draw() == table::DrawMode::Three;
     const int count = drawThree ? step.CardCount : 1;
     for (int i = 0; i < count && !waste.empty(); ++i) {
         PokerCard* card = waste.back();
@@ -99,7 +97,7 @@ bool UndoDraw(const StepAction& step, GamePage& page) {
         card->IsInGamePool = false;
         card->SetCurrentDepth(GamePage::LiftDepth + (drawThree ? 5 * i : 0));
         card->CardColumn = -2;
-        card->OpenToBack(page.initialCardsPosition - Vec3{StockOffset(n), 0, 0}, 5 * static_cast<int>(n) + 5,
+        card->OpenToBack(page.initialCardsPosition - Vec3{GamePage::StockStep(n + 1), 0, 0}, 5 * static_cast<int>(n) + 5,
                          GamePage::MoveTime, 0, nullptr);
         stock.push_back(card);
         waste.pop_back();
@@ -120,8 +118,6 @@ bool UndoDraw(const StepAction& step, GamePage& page) {
 
 bool UndoWasteFromColumn(const StepAction& step, GamePage& page) {
     auto& column = page.DealCardsTotalList[step.To];
-    if (column.empty()) return false;
-    GameData& gd = GameData::Instance();
     auto& waste = page.OpenCardsList;
     PokerCard* card = column.back();
     Settle(card);
@@ -132,17 +128,15 @@ bool UndoWasteFromColumn(const StepAction& step, GamePage& page) {
     column.pop_back();
     waste.push_back(card);
     const float y = page.OpenCardLocalPositionY;
-    if (gd.cardMode == 3) card->MoveTo({WasteReturnX(page), y, 0}, depth, GamePage::MoveTime, 0, true);
+    if (GamePage::Draw() == table::DrawMode::Three) card->MoveTo({WasteReturnX(page), y, 0}, depth, GamePage::MoveTime, 0, true);
     else card->MoveTo({page.initialCardsPosition.x, y, 0}, depth, GamePage::MoveTime, 0, false);
     page.RefreshOpenListCollider();
-    if (gd.scoreMode != 3) page.ScoreChange(-5);
+    page.ScoreChange(-Points().wasteToColumn);
     return true;
 }
 
 bool UndoWasteFromFoundation(const StepAction& step, GamePage& page) {
     auto& foundation = page.CollectionCardsTotalList[step.To - 7];
-    if (foundation.empty()) return false;
-    GameData& gd = GameData::Instance();
     auto& waste = page.OpenCardsList;
     PokerCard* card = foundation.back();
     Settle(card);
@@ -153,12 +147,13 @@ bool UndoWasteFromFoundation(const StepAction& step, GamePage& page) {
     card->SetParent(page.selectTransform);
     foundation.pop_back();
     waste.push_back(card);
-    const float x = gd.cardMode == 3 ? WasteReturnX(page) : page.initialCardsPosition.x;
+    const float x = GamePage::Draw() == table::DrawMode::Three ? WasteReturnX(page) : page.initialCardsPosition.x;
     card->MoveTo({x, page.OpenCardLocalPositionY, 0}, depth, GamePage::MoveTime, 0, true);
     page.RefreshOpenListCollider();
     page.RefreshCollectionListsCollider(step.To);
-    page.ScoreChange(-FoundationPoints(gd.scoreMode));
-    if (gd.cardMode == 1 && gd.scoreMode != 1) DevLog("abs:", page.score);
+    page.ScoreChange(-Points().toFoundation);
+    if (GamePage::Draw() == table::DrawMode::One && GamePage::Scoring() != table::ScoreMode::None)
+        DevLog("abs:", page.score);
     return true;
 }
 
@@ -166,8 +161,6 @@ bool UndoRun(const StepAction& step, GamePage& page) {
     auto& to = page.DealCardsTotalList[step.To];
     auto& from = page.DealCardsTotalList[step.From];
     const size_t n = static_cast<size_t>(step.CardCount);
-    if (to.size() < n) return false;
-    GameData& gd = GameData::Instance();
     const std::vector<PokerCard*> run(to.end() - static_cast<std::ptrdiff_t>(n), to.end());
     for (PokerCard* card : run) Settle(card);
 
@@ -190,7 +183,7 @@ bool UndoRun(const StepAction& step, GamePage& page) {
         float delay = 0;
         if (step.PreCardIsBack) {
             TurnDownNow(*top, kTurnTime);
-            if (gd.scoreMode != 3) page.ScoreChange(-5);
+            page.ScoreChange(-Points().turnUp);
             gap = GamePage::FaceDownSpacing;
             delay = kTurnTime;
         }
@@ -213,8 +206,6 @@ bool UndoRun(const StepAction& step, GamePage& page) {
 
 bool UndoColumnFromFoundation(const StepAction& step, GamePage& page) {
     auto& foundation = page.CollectionCardsTotalList[step.To - 7];
-    if (foundation.empty()) return false;
-    GameData& gd = GameData::Instance();
     auto& column = page.DealCardsTotalList[step.From];
     PokerCard* card = foundation.back();
     Settle(card);
@@ -229,30 +220,23 @@ bool UndoColumnFromFoundation(const StepAction& step, GamePage& page) {
         float gap = GamePage::FaceUpSpacing;
         if (step.PreCardIsBack) {
             TurnDownNow(*top, 0);
-            if (gd.scoreMode == 2) page.ScoreChange(-5);
+            page.ScoreChange(-Points().turnUp);
             gap = GamePage::FaceDownSpacing;
         }
         card->MoveTo(top->TargetPosition() - Vec3{0, gap, 0}, top->CurrentDepth() + 5, GamePage::MoveTime, 0, true);
-        if (gd.scoreMode != 1) DevLog("azxsb:", page.score);
+        if (GamePage::Scoring() != table::ScoreMode::None) DevLog("azxsb:", page.score);
     }
     card->CardIndex = static_cast<int>(column.size());
     column.push_back(card);
     foundation.pop_back();
-    page.ScoreChange(-FoundationPoints(gd.scoreMode));
+    page.ScoreChange(-Points().toFoundation);
     page.RefreshCollectionListsCollider(step.To);
     return true;
-}
-
-bool FitsOnFoundation(const PokerCard& card, const std::vector<PokerCard*>& foundation) {
-    if (foundation.empty()) return card.CardNumber == 1;
-    return foundation.back()->CardSuit == card.CardSuit && foundation.back()->CardNumber == card.CardNumber - 1;
 }
 
 bool UndoFoundationFromColumn(const StepAction& step, GamePage& page) {
     auto& column = page.DealCardsTotalList[step.To];
     auto& foundation = page.CollectionCardsTotalList[step.From - 7];
-    if (column.empty() || !FitsOnFoundation(*column.back(), foundation)) return false;
-    GameData& gd = GameData::Instance();
     PokerCard* card = column.back();
     Settle(card);
     card->SetCurrentDepth(GamePage::LiftDepth);
@@ -263,8 +247,9 @@ bool UndoFoundationFromColumn(const StepAction& step, GamePage& page) {
                  true);
     foundation.push_back(card);
     column.pop_back();
-    page.ScoreChange(FoundationPoints(gd.scoreMode));
-    if (gd.scoreMode != 1) DevLog("d:", page.score);
+    // Back on the foundation: the points the move onto the column took are given back.
+    page.ScoreChange(-Points().foundationToColumn);
+    if (GamePage::Scoring() != table::ScoreMode::None) DevLog("d:", page.score);
     page.RefreshCollectionListsCollider(step.From);
     return true;
 }
@@ -273,7 +258,6 @@ bool UndoFoundationFromColumn(const StepAction& step, GamePage& page) {
 bool UndoAceBetweenFoundations(const StepAction& step, GamePage& page) {
     auto& now = page.CollectionCardsTotalList[step.To - 7];
     auto& before = page.CollectionCardsTotalList[step.From - 7];
-    if (now.empty() || !FitsOnFoundation(*now.back(), before)) return false;
     PokerCard* card = now.back();
     Settle(card);
     card->SetCurrentDepth(GamePage::LiftDepth);
@@ -292,7 +276,6 @@ bool UndoAceBetweenFoundations(const StepAction& step, GamePage& page) {
 bool PutAllOpenToWashed(const StepAction&, GamePage& page) {
     auto& waste = page.OpenCardsList;
     auto& stock = page.washedCardsList;
-    if (!waste.empty() || stock.empty()) return false;
     const float y = page.OpenCardLocalPositionY;
     for (int j = 0; !stock.empty(); ++j) {
         PokerCard* card = stock.back();
@@ -306,7 +289,7 @@ bool PutAllOpenToWashed(const StepAction&, GamePage& page) {
         waste.push_back(card);
         stock.pop_back();
     }
-    const bool drawThree = GameData::Instance().cardMode == 3;
+    const bool drawThree = GamePage::Draw() == table::DrawMode::Three;
     const size_t n = waste.size();
     if (n > 10) {
         const Vec3 buried{drawThree ? -336.0f : -318.0f, y, 0};
@@ -328,18 +311,15 @@ bool PutAllOpenToWashed(const StepAction&, GamePage& page) {
 }
 
 bool UodoStep(const StepAction& step, GamePage& page) {
+    // The model decides whether the record matches the table; the cards then follow.
+    if (!page.TakeBackFromModel(step)) return false;
     if (step.IsResetWashedList) return PutAllOpenToWashed(step, page);
-    const int from = step.From;
-    const int to = step.To;
-    if (to == from || step.CardCount < 1) return false;
-    if (from == -2 && to == -1) return UndoDraw(step, page);
-    if (from == -1 && IsColumn(to)) return UndoWasteFromColumn(step, page);
-    if (from == -1 && IsFoundation(to)) return UndoWasteFromFoundation(step, page);
-    if (IsColumn(from) && IsColumn(to)) return UndoRun(step, page);
-    if (IsColumn(from) && IsFoundation(to)) return UndoColumnFromFoundation(step, page);
-    if (IsFoundation(from) && IsColumn(to)) return UndoFoundationFromColumn(step, page);
-    if (IsFoundation(from) && IsFoundation(to)) return UndoAceBetweenFoundations(step, page);
-    return false;
+    const auto from = *Pile::FromCode(step.From);
+    const auto to = *Pile::FromCode(step.To);
+    if (from.IsStock()) return UndoDraw(step, page);
+    if (from.IsWaste()) return to.IsColumn() ? UndoWasteFromColumn(step, page) : UndoWasteFromFoundation(step, page);
+    if (from.IsColumn()) return to.IsColumn() ? UndoRun(step, page) : UndoColumnFromFoundation(step, page);
+    return to.IsColumn() ? UndoFoundationFromColumn(step, page) : UndoAceBetweenFoundations(step, page);
 }
 
 void GamePage::OnPopStepRelease() {
@@ -352,10 +332,11 @@ void GamePage::OnPopStepRelease() {
         const StepAction step = StepActions->back();
         if (step.PreCardIsBack) popStepTime = kCoolDownAfterTurn;
         UodoStep(step, *this);
-        if (step.IsResetWashedList && gd.scoreMode == 3 && gd.flipCardCount != -1) {
+        const int passes = table::PassesAfterRecycleUndo(gd.flipCardCount, Scoring());
+        if (step.IsResetWashedList && passes != gd.flipCardCount) {
             if (btnResetBackCards) btnResetBackCards->SetActive(true);
             if (unenableSpritebg) unenableSpritebg->SetActive(false);
-            ++gd.flipCardCount;
+            gd.flipCardCount = passes;
         }
         StepActions->pop_back();
         gd.AddStep();

@@ -1,12 +1,11 @@
 #include "table/TableState.h"
 
-#include <cctype>
-
 #include "card/effects/CardEffects.h"
 #include "card/object/CardComponents.h"
 #include "card/object/PokerCard.h"
 #include "data/GameData.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Text.h"
@@ -38,20 +37,62 @@ json PileJson(const std::vector<PokerCard*>& pile) {
     return out;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
+// The node of a card by its name ("Heart12") under the page's card containers, if any.
+const engine::Node* CardNode(const GamePage& page, const table::Card& card) {
+    const std::string name = PokerCard::NodeName(card.suit, card.number);
+    std::vector<const engine::Node*> containers{page.washTransform, page.openTransform, page.dealcardTransform,
+                                                page.selectTransform};
+    for (const engine::Node* n : page.DealAreaTransforms) containers.push_back(n);
+    for (const engine::Node* n : page.CollecTransforms) containers.push_back(n);
+    for (const engine::Node* box : containers) {
+        if (!box) continue;
+        for (int i = 0; i < box->ChildCount(); ++i) {
+            const engine::Node* child = box->GetChild(i);
+            if (child && child->name == name && !child->IsDestroying()) return child;
+        }
+    }
+    return nullptr;
 }
 
-// A piece of outside text, cut short and with control characters shown as '?'.
-std::string Quoted(std::string_view piece) {
-    std::string out;
-    for (char ch : piece.substr(0, 24)) out += std::isprint(static_cast<unsigned char>(ch)) ? ch : '?';
-    if (piece.size() > 24) out += "...";
-    return "\"" + out + "\"";
+// Every card the model holds that no pile and no hand of the page lists (a card between
+// two piles), added to the pile the model puts it in, marked as flying: each answer
+// accounts for all the cards on the table.
+void AddCardsInFlight(const GamePage& page, json& out) {
+    bool listed[4][14] = {};
+    auto mark = [&](const std::vector<PokerCard*>& pile) {
+        for (const PokerCard* c : pile)
+            if (c && c->CardSuit >= 0 && c->CardSuit < 4 && c->CardNumber >= 1 && c->CardNumber <= 13)
+                listed[c->CardSuit][c->CardNumber] = true;
+    };
+    mark(page.washedCardsList);
+    mark(page.OpenCardsList);
+    for (const auto& c : page.DealCardsTotalList) mark(c);
+    for (const auto& f : page.CollectionCardsTotalList) mark(f);
+    mark(page.SelectedCardsList);
+    const table::TableModel& model = page.Model();
+    for (int code = -2; code <= 10; ++code) {
+        const table::Pile pile = *table::Pile::FromCode(code);
+        json* target = pile.IsStock()        ? &out["stock"]
+                       : pile.IsWaste()      ? &out["waste"]
+                       : pile.IsColumn()     ? &out["columns"][static_cast<size_t>(pile.index)]
+                                             : &out["foundations"][static_cast<size_t>(pile.index)];
+        for (const table::Card& card : model.Cards(pile)) {
+            const int suit = static_cast<int>(card.suit);
+            if (suit < 0 || suit > 3 || card.number < 1 || card.number > 13 || listed[suit][card.number]) continue;
+            listed[suit][card.number] = true;
+            const engine::Node* node = CardNode(page, card);
+            const engine::Vec3 p = node ? node->Position() : engine::Vec3{};
+            engine::Log::Warning("state: " + PokerCard::NodeName(card.suit, card.number) +
+                                 " is in no pile of the page; reported in pile " + std::to_string(code) + " as flying");
+            target->push_back({{"suit", std::string(EnumName(card.suit))},
+                               {"number", card.number},
+                               {"faceUp", card.faceUp},
+                               {"pile", code},
+                               {"x", p.x},
+                               {"y", p.y},
+                               {"flying", true}});
+        }
+    }
 }
 
 } // namespace
@@ -73,6 +114,7 @@ bool DescribeTableState(json& out, std::string& error) {
     for (const auto& foundation : page->CollectionCardsTotalList) foundations.push_back(PileJson(foundation));
     out["foundations"] = foundations;
     out["held"] = PileJson(page->SelectedCardsList);
+    AddCardsInFlight(*page, out);
     out["cardMode"] = gd.cardMode;
     out["scoreMode"] = gd.scoreMode;
     out["score"] = page->score;
@@ -102,44 +144,10 @@ bool DescribeTableState(json& out, std::string& error) {
 }
 
 bool PrepareDealFromText(const std::string& text, std::string& error) {
-    const std::string record = Trimmed(text);
-    std::vector<PokerCardsForRestart> entries;
-    size_t start = 0;
-    while (start <= record.size()) {
-        size_t end = record.find('_', start);
-        if (end == std::string::npos) end = record.size();
-        const std::string_view piece(record.data() + start, end - start);
-        auto entry = PokerCardsForRestart::StringToPokerCardsForRestart(piece);
-        if (!entry || entry->CardNumber < 1 || entry->CardNumber > 13) {
-            error = "deal record: entry " + std::to_string(entries.size() + 1) + " " + Quoted(piece) +
-                    " is not a card (number|suit, e.g. 12|Heart)";
-            return false;
-        }
-        entries.push_back(*entry);
-        if (entries.size() > 52) break;
-        start = end + 1;
-    }
-    if (entries.size() != 52) {
-        error = "deal record: " + std::string(entries.size() > 52 ? "more than 52" : std::to_string(entries.size())) +
-                " entries; it must list each of the 52 cards once";
-        return false;
-    }
-    bool seen[4][14] = {};
-    for (const auto& entry : entries) {
-        const int suit = static_cast<int>(entry.CardSuit);
-        if (suit < 0 || suit > 3) {
-            error = "deal record: " + entry.ToString() + " has no suit";
-            return false;
-        }
-        bool& mark = seen[suit][entry.CardNumber];
-        if (mark) {
-            error = "deal record: " + entry.ToString() + " appears twice; it must list each of the 52 cards once";
-            return false;
-        }
-        mark = true;
-    }
+    auto entries = PokerCardsForRestart::ReadDeal(text, &error);
+    if (!entries) return false;
     GameData& gd = GameData::Instance();
-    gd.PokerCardsListForRestart = std::move(entries);
+    gd.PokerCardsListForRestart = std::move(*entries);
     gd.IsRestart = true;
     gd.IsContinue = false;
     return true;

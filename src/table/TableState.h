@@ -11,6 +11,10 @@
 // reason) when no game page is up.
 //
 //   card: {"suit": "Heart", "number": 12, "faceUp": true, "pile": -1, "x": -312, "y": 50}
+//
+// Every answer lists all the cards of the table: one that the page's piles and hand do
+// not list (between two piles) is given in the pile the table model puts it in, with
+// "flying": true.
 bool DescribeTableState(nlohmann::json& out, std::string& error);
 
 // Reads a deal record in its list form ("12|Heart_1|Spade_..."); when it holds each of

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "journal/StepAction.h"
-#include "table/model/Suit.h"
+#include "table/values/Suit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/PokerCardsForRestart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Each test gets its own data folder, empty preferences and unloaded shared records.
-#include "TempFolder.h"
+#include "support/Records.h"
+#include "support/TempFolder.h"
 
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
@@ -18,9 +19,7 @@ protected:
     }
     void TearDown() override { ResetShared(); }
     static void ResetShared() {
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        testsupport::ResetRecords();
     }
     static std::string Fixture(const std::string& name) {
         return TempFolder::Read(std::filesystem::path(CARDMERE_SOURCE_DIR) / "tests/data/fixtures" / name);

@@ -22,7 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine_storage/TempFolder.h"
+#include "support/TempFolder.h"
 #include "promo/MoreGameManager.h"
 #include "resources/Config.h"
 #include "servers/TestServer.h"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/Records.h"
+#include "support/TempFolder.h"
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
@@ -104,10 +105,7 @@ protected:
         audio = device.get();
         engine::Audio::SetDevice(std::move(device));
 
-        engine::PlayerPrefs::Reload();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        testsupport::ReloadRecords();
         GameRoot::Clock = nullptr;
         BackKeyManager::IsFullScreenAdVisible = nullptr;
         BackKeyManager::ForwardToFullScreenAd = nullptr;
@@ -123,9 +121,7 @@ protected:
         GameRoot::Clock = nullptr;
         BackKeyManager::IsFullScreenAdVisible = nullptr;
         BackKeyManager::ForwardToFullScreenAd = nullptr;
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        testsupport::ResetRecords();
         std::error_code ec;
         std::filesystem::remove_all(assets_, ec);
     }

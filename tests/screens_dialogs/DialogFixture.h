@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/Records.h"
+#include "support/TempFolder.h"
 #include "ads/ADController.h"
 #include "ads/AdComponents.h"
 #include "ads/VungleAdHelper.h"
@@ -99,10 +100,7 @@ protected:
         engine::Log::SetMinimum(engine::LogType::Info);
         log = std::make_unique<engine::LogCapture>();
 
-        engine::PlayerPrefs::Reload();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        testsupport::ReloadRecords();
         CommonSetting::Instance().IsSound = true;
         CommonSetting::Instance().UserGroup = 0;
     }
@@ -116,9 +114,7 @@ protected:
         engine::Assets::SetRoot(std::string(CARDMERE_SOURCE_DIR) + "/assets");
         engine::Templates::ClearCache();
         ResourceDataBase::Reset();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        testsupport::ResetRecords();
         std::error_code ec;
         std::filesystem::remove_all(assets_, ec);
     }

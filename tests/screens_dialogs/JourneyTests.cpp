@@ -23,7 +23,7 @@
 #include "engine/sdk/StandInSettings.h"
 #include "table/GamePage.h"
 #include "table/TableState.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/PokerCardsForRestart.h"
 
 namespace dialogtest {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "servers/TestServer.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/PokerCardsForRestart.h"
 
 namespace hometest {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/Random.h"
 #include "table/GamePage.h"
 #include "solver/Deal.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/PokerCardsForRestart.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // Score in the three modes, the move counter, the clock text, the wait before the win
 // dialog, the loss after the last draw, and the back key.
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 
 namespace tabletest {
 namespace {

@@ -1,6 +1,6 @@
 // The shuffle and its record, the stepped stock, the deal and its timing, replaying a
 // record, and the deal text handed over by the command line.
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 
 #include <set>
 

@@ -12,7 +12,7 @@
 #include "data/GameData.h"
 #include "engine/core/Engine.h"
 #include "journal/StepAction.h"
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/PokerCardsForRestart.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

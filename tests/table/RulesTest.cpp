@@ -1,6 +1,6 @@
 // Picking up and putting down: drops and taps per target kind, the drop bands, the
 // colour rule, the king-only rule and its alert count, reselection, turning up.
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 
 #include <algorithm>
 #include <set>

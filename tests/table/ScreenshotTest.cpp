@@ -1,6 +1,6 @@
 // Pictures of the table for review: right after the deal, mid-game with a fanned
 // draw-three waste, and during a drag. Written to <build>/table-screenshots/.
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 
 #include <filesystem>
 

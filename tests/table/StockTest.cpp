@@ -1,7 +1,7 @@
 // Drawing one or three, where the waste's cards lie, recycling with its order, timing
 // and pass limits, the recycle button's states, and which stock and waste cards take
 // presses.
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 
 #include <cmath>
 

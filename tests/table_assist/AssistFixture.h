@@ -1,7 +1,7 @@
 #pragma once
 // The table fixture with what the assist tests share: whole decks written as runs of
 // cards, the dialogs the page asked for, and a look at the hint display.
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 
 #include <algorithm>
 

@@ -5,7 +5,10 @@
 //   - each of the 52 cards lies in exactly one pile (or the hand) with its pile's code;
 //   - a column is face-down cards under a run that descends in alternating colours;
 //   - a foundation is one suit from the Ace up;
-//   - the score is what the rules give for the journal.
+//   - the score is what the rules give for the journal;
+//   - the card nodes show exactly what the table model holds: the same cards in the same
+//     piles and order (held cards on the pile they came from), each with the model's
+//     face unless its turn is still running.
 //
 // A continued game is the table that was saved; undoing every step of a game gives back
 // the dealt table. CARDMERE_PROPERTY_GAMES sets the number of games (40 by default); a
@@ -96,6 +99,7 @@ protected:
                 if (foundation[i]->CardNumber != static_cast<int>(i) + 1 || foundation[i]->CardSuit != foundation[0]->CardSuit)
                     return "foundation " + std::to_string(f) + ": " + Short(*foundation[i]) + " at place " + std::to_string(i);
         }
+        if (const std::string differs = ModelDiffers(); !differs.empty()) return differs;
         const int expected = JournalScore();
         if (page->score != expected)
             return "score " + std::to_string(page->score) + ", the journal gives " + std::to_string(expected);
@@ -103,6 +107,29 @@ protected:
         const auto& asked = page->RequestedDialogs;
         const bool winShown = won_ || std::find(asked.begin(), asked.end(), "WinPop") != asked.end();
         if (!winShown && Data().score != page->score) return "the saved score differs from the page's";
+        return {};
+    }
+
+    // Where the card nodes and the table model part ways; empty when they do not.
+    static std::string ModelDiffers() {
+        const GamePage& page = *GamePage::Instance;
+        const table::TableModel& model = page.Model();
+        for (int code = -2; code <= 10; ++code) {
+            std::vector<PokerCard*> shown = *page.PileOf(code);
+            for (PokerCard* held : page.SelectedCardsList)
+                if (held->CardColumn == code) shown.push_back(held);
+            const auto& cards = model.Cards(*table::Pile::FromCode(code));
+            const std::string pile = "pile " + std::to_string(code);
+            if (cards.size() != shown.size())
+                return pile + " shows " + std::to_string(shown.size()) + " cards, the model holds " + std::to_string(cards.size());
+            for (size_t i = 0; i < cards.size(); ++i) {
+                const PokerCard& c = *shown[i];
+                if (static_cast<int>(cards[i].suit) != c.CardSuit || cards[i].number != c.CardNumber)
+                    return pile + " shows " + Short(c) + " at place " + std::to_string(i) + " where the model has another card";
+                if (!c.IsTurning() && cards[i].faceUp == c.IsBack())
+                    return pile + " shows " + Short(c) + " with the other face up than the model";
+            }
+        }
         return {};
     }
 

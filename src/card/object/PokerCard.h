@@ -32,7 +32,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "table/model/Suit.h"
+#include "table/values/Suit.h"
 
 namespace engine {
 class Button;

@@ -2,8 +2,7 @@
 // Web requests that complete in a later frame and never block the frame loop.
 //
 //   auto req = WebRequest::Get(url);            // starts at once, returns a handle
-//   WaitUntil done{[&] { return req->isDone(); }};  // named: see Routine.h
-//   co_await done;
+//   co_await WaitForDone{req.get()};            // a frame at a time (Routine.h)
 //   if (!req->isNetworkError() && !req->isHttpError()) Use(req->text());
 //
 // http and https go through libcurl's multi interface, polled once a frame by a Late

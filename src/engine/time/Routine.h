@@ -124,4 +124,20 @@ struct WaitUntil {
     void await_resume() const noexcept {}
 };
 
+// Waits until `target->isDone()` (a web request, anything with isDone), checked once
+// per frame (and at once). It holds a plain pointer and nothing else, so it may be
+// awaited in place as a temporary (`co_await WaitForDone{request.get()}`): g++ 12
+// destroys such a temporary twice, which only an awaiter that owns memory minds. The
+// target must outlive the wait.
+template <class T>
+struct WaitForDone {
+    const T* target;
+    bool await_ready() const { return target->isDone(); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+        const T* t = target;
+        if (auto* task = h.promise().task) task->SetWait(h, [t] { return t->isDone(); });
+    }
+    void await_resume() const noexcept {}
+};
+
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "table/model/PokerCardsForRestart.h"
+#include "table/values/PokerCardsForRestart.h"
 
 #include "engine/crypto/InvariantText.h"
 
@@ -60,4 +60,48 @@ bool PokerCardsForRestart::IsFullDeck(std::span<const PokerCardsForRestart> reco
         seen.set(bit);
     }
     return true;
+}
+
+namespace {
+// A piece of outside text, cut short and with control characters shown as '?'.
+std::string Quoted(std::string_view piece) {
+    std::string out;
+    for (char ch : piece.substr(0, 24)) out += ch >= 0x20 && ch < 0x7f ? ch : '?';
+    if (piece.size() > 24) out += "...";
+    return "\"" + out + "\"";
+}
+} // namespace
+
+std::optional<std::vector<PokerCardsForRestart>> PokerCardsForRestart::ReadDeal(std::string_view text,
+                                                                                std::string* error) {
+    auto fail = [error](std::string message) -> std::optional<std::vector<PokerCardsForRestart>> {
+        if (error) *error = "deal record: " + std::move(message);
+        return std::nullopt;
+    };
+    const std::string_view record = engine::InvariantText::Trim(text);
+    std::vector<PokerCardsForRestart> entries;
+    for (std::size_t start = 0; start <= record.size();) {
+        std::size_t end = record.find('_', start);
+        if (end == std::string_view::npos) end = record.size();
+        const std::string_view piece = record.substr(start, end - start);
+        const auto entry = StringToPokerCardsForRestart(piece);
+        if (!entry || entry->CardNumber < 1 || entry->CardNumber > 13)
+            return fail("entry " + std::to_string(entries.size() + 1) + " " + Quoted(piece) +
+                        " is not a card (number|suit, e.g. 12|Heart)");
+        entries.push_back(*entry);
+        if (entries.size() > 52) break;
+        start = end + 1;
+    }
+    if (entries.size() != 52)
+        return fail((entries.size() > 52 ? std::string("more than 52") : std::to_string(entries.size())) +
+                    " entries; it must list each of the 52 cards once");
+    std::bitset<52> seen;
+    for (const auto& entry : entries) {
+        const auto suit = static_cast<int32_t>(entry.CardSuit);
+        if (suit < 0 || suit > 3) return fail(entry.ToString() + " has no suit");
+        const auto bit = static_cast<std::size_t>(suit * 13 + entry.CardNumber - 1);
+        if (seen.test(bit)) return fail(entry.ToString() + " appears twice; it must list each of the 52 cards once");
+        seen.set(bit);
+    }
+    return entries;
 }

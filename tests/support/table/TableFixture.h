@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/Records.h"
+#include "support/TempFolder.h"
 #include "ads/AdComponents.h"
 #include "card/object/PokerCard.h"
 #include "data/CommonSetting.h"
@@ -48,7 +49,7 @@ inline std::vector<std::string> Names(const std::vector<PokerCard*>& pile) {
     return out;
 }
 
-struct CardSpec {
+struct CardText {
     Suit suit;
     int number;
     bool faceUp = true;
@@ -74,19 +75,14 @@ protected:
         auto device = std::make_unique<engine::RecordingAudioDevice>();
         audio = device.get();
         engine::Audio::SetDevice(std::move(device));
-        engine::PlayerPrefs::Reload();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        testsupport::ReloadRecords();
         CommonSetting::Instance().IsSound = true;
     }
 
     void TearDown() override {
         engine::Engine::Reset();
         engine::Audio::SetDevice(nullptr);
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        testsupport::ResetRecords();
     }
 
     // The start-up scene (root and back-key dispatcher), then the play scene in place of
@@ -118,10 +114,10 @@ protected:
     // after play: columns fanned (6 below a face-down card, 22 below a face-up one),
     // foundations and the waste at their places, the stock stepped. State Playing.
     struct Layout {
-        std::vector<CardSpec> stock;   // bottom first, all face down
-        std::vector<CardSpec> waste;   // bottom first, face up
-        std::vector<std::vector<CardSpec>> columns = std::vector<std::vector<CardSpec>>(7);
-        std::vector<std::vector<CardSpec>> foundations = std::vector<std::vector<CardSpec>>(4);
+        std::vector<CardText> stock;   // bottom first, all face down
+        std::vector<CardText> waste;   // bottom first, face up
+        std::vector<std::vector<CardText>> columns = std::vector<std::vector<CardText>>(7);
+        std::vector<std::vector<CardText>> foundations = std::vector<std::vector<CardText>>(4);
     };
     void Lay(const Layout& layout);
     // Short form: "s=#3C,#4D w=QH c0=#5S,KH f0=AH,2H" (piles s, w, c0..c6, f0..f3; cards
@@ -144,7 +140,7 @@ protected:
     engine::Vec2 ColumnPoint(int c) { return {Page().ColumnBase(c).x, 0}; }
     engine::Vec2 FoundationPoint(int f) { return Page().EndPositionGet(f).xy(); }
 
-    PokerCard* MakeCard(const CardSpec& wanted, engine::Node* parent);
+    PokerCard* MakeCard(const CardText& wanted, engine::Node* parent);
 
     // The card node's centre in design units (where a finger would press it).
     static engine::Vec2 Centre(const PokerCard* card) { return card->mTransform->Position().xy(); }

@@ -1,12 +1,12 @@
-#include "TableFixture.h"
+#include "table/TableFixture.h"
 
 #include <algorithm>
 
 namespace tabletest {
 
 namespace {
-CardSpec ParseCard(std::string t) {
-    CardSpec wanted{Suit::Spade, 0, true};
+CardText ParseCard(std::string t) {
+    CardText wanted{Suit::Spade, 0, true};
     if (!t.empty() && t[0] == '#') {
         wanted.faceUp = false;
         t = t.substr(1);
@@ -19,8 +19,8 @@ CardSpec ParseCard(std::string t) {
     return wanted;
 }
 
-std::vector<CardSpec> ParseList(const std::string& list) {
-    std::vector<CardSpec> out;
+std::vector<CardText> ParseList(const std::string& list) {
+    std::vector<CardText> out;
     size_t start = 0;
     while (start < list.size()) {
         size_t end = list.find(',', start);
@@ -113,7 +113,7 @@ void TableTest::Tap(const std::string& name) {
     Run(0.4f);
 }
 
-PokerCard* TableTest::MakeCard(const CardSpec& wanted, engine::Node* parent) {
+PokerCard* TableTest::MakeCard(const CardText& wanted, engine::Node* parent) {
     PokerCard* card = Page().MakeCard(wanted.suit, wanted.number, parent);
     if (!card) return nullptr;
     Page().ConnectCard(*card);
@@ -127,7 +127,7 @@ void TableTest::Lay(const Layout& layout) {
     page.ClearLists();
     engine::Tweens::KillAll(false);
 
-    for (const CardSpec& wanted : layout.stock) {
+    for (const CardText& wanted : layout.stock) {
         PokerCard* card = MakeCard({wanted.suit, wanted.number, false}, page.washTransform);
         const size_t s = page.washedCardsList.size() + 1;
         const float o = s > 20 ? 12.0f : static_cast<float>((s - 1) / 10 * 6);
@@ -139,7 +139,7 @@ void TableTest::Lay(const Layout& layout) {
     }
     page.RefreshWashedCardListCollider();
 
-    for (const CardSpec& wanted : layout.waste) {
+    for (const CardText& wanted : layout.waste) {
         PokerCard* card = MakeCard({wanted.suit, wanted.number, true}, page.openTransform);
         card->IsInGamePool = true;
         card->CardColumn = -1;
@@ -151,7 +151,7 @@ void TableTest::Lay(const Layout& layout) {
 
     for (int c = 0; c < 7 && c < static_cast<int>(layout.columns.size()); ++c) {
         engine::Vec3 place = page.ColumnBase(c);
-        for (const CardSpec& wanted : layout.columns[c]) {
+        for (const CardText& wanted : layout.columns[c]) {
             auto& column = page.DealCardsTotalList[c];
             if (!column.empty()) place.y -= column.back()->IsBack() ? GamePage::FaceDownSpacing : GamePage::FaceUpSpacing;
             PokerCard* card = MakeCard(wanted, page.DealAreaTransforms[c]);
@@ -167,7 +167,7 @@ void TableTest::Lay(const Layout& layout) {
     }
 
     for (int f = 0; f < 4 && f < static_cast<int>(layout.foundations.size()); ++f) {
-        for (const CardSpec& wanted : layout.foundations[f]) {
+        for (const CardText& wanted : layout.foundations[f]) {
             auto& foundation = page.CollectionCardsTotalList[f];
             PokerCard* card = MakeCard({wanted.suit, wanted.number, true}, page.CollecTransforms[f]);
             card->IsInGamePool = true;
@@ -180,6 +180,7 @@ void TableTest::Lay(const Layout& layout) {
         page.RefreshCollectionListsCollider(7 + f);
     }
     page.StepActions->clear();
+    page.ResyncModel();
     Data().steps = 0;
     Data().state = GameState::Playing;
     page.SetMaskForDealCard(false);

@@ -1,4 +1,4 @@
-#include "table/model/Suit.h"
+#include "table/values/Suit.h"
 
 #include "engine/crypto/InvariantText.h"
 

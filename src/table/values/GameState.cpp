@@ -1,4 +1,4 @@
-#include "table/model/GameState.h"
+#include "table/values/GameState.h"
 
 namespace {
 constexpr std::string_view StateNames[] = {"Start", "Playing", "LevelClear"};

@@ -2,7 +2,7 @@
 // One entry of the deal record: the card at one stock position, bottom first.
 // Entry text "12|Heart"; list text: the entries joined by "_" (also the whole
 // content of a downloaded winnable deal).
-#include "table/model/Suit.h"
+#include "table/values/Suit.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +31,10 @@ public:
     static std::optional<std::vector<PokerCardsForRestart>> SplitList(std::string_view text);
     // 52 entries, each of the 52 cards exactly once.
     static bool IsFullDeck(std::span<const PokerCardsForRestart> record);
+    // A whole deal from outside (a downloaded file, the command line): the list text,
+    // white space around it ignored, holding each of the 52 cards once. Empty otherwise,
+    // with `error` (when given) naming the first fault.
+    static std::optional<std::vector<PokerCardsForRestart>> ReadDeal(std::string_view text, std::string* error);
 
     bool operator==(const PokerCardsForRestart&) const = default;
 };
