@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/input/KeyNames.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace app {
@@ -88,6 +89,17 @@ nlohmann::ordered_json HeadlessProtocol::Run(const std::string& line) {
         return Ok();
     }
     if (cmd == "back") { host_.BackKey(); return Ok(); }
+    if (cmd == "key") {
+        const char* usage = "usage: key NAME [MODIFIERS] (modifiers: shift, ctrl, alt, gui)";
+        if (w.size() < 2) return Fail(usage);
+        engine::KeyCode key;
+        int mods = engine::KeyModNone;
+        if (!engine::KeyFromName(w[1], key, mods)) return Fail("no key named " + w[1]);
+        for (size_t i = 2; i < w.size(); ++i)
+            if (!engine::ModsFromName(w[i], mods)) return Fail(usage);
+        host_.Key(key, mods);
+        return Ok();
+    }
     if (cmd == "pause") { host_.Pause(true); return Ok(); }
     if (cmd == "resume") { host_.Pause(false); return Ok(); }
     if (cmd == "quit") { host_.Quit(); return Ok(); }
