@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/KeyNames.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Focus.h"
 
 namespace app {
 namespace {
@@ -108,6 +109,15 @@ nlohmann::ordered_json HeadlessProtocol::Run(const std::string& line) {
         if (w.size() != 2 || !ToInt(w[1], s) || s < 0) return Fail("usage: seed N");
         engine::Random::InitState(static_cast<uint64_t>(s));
         return Ok();
+    }
+    if (cmd == "focus") {
+        if (w.size() != 1) return Fail("usage: focus");
+        json a = Ok();
+        engine::Node* f = engine::Focus::Current();
+        if (f) a["path"] = f->Path();
+        else a["path"] = nullptr;
+        a["visible"] = engine::Focus::Visible();
+        return a;
     }
     if (cmd == "node") {
         if (w.size() != 2) return Fail("usage: node PATH");

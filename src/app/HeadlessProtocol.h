@@ -9,6 +9,8 @@
 //                           "key z ctrl", "key z ctrl+shift", "key ?"
 //   pause | resume | quit   application events
 //   seed N                  seed the shared random generator
+//   focus                   the node with the keyboard focus (path or null) and
+//                           whether its frame is shown
 //   node PATH               a node's name, activity, positions, scale, text, sprite, children
 //   resources               every loaded sprite, sound and template
 //   pref get KEY | pref set KEY VALUE   raw stored preference text
