@@ -193,7 +193,7 @@ void Focus::Move(Vec2 direction) {
         const Vec2 d = Centre(n) - from;
         const float along = d.x * direction.x + d.y * direction.y;
         const float across = std::fabs(d.x * direction.y - d.y * direction.x);
-        if (along <= 1.0f) continue;
+        if (along <= 1.0f || across > 2.0f * along) continue;  // not that way
         // Straight ahead beats nearer but far to the side.
         const float score = along + 2.0f * across;
         if (score < bestScore) { bestScore = score; best = n; }

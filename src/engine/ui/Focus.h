@@ -8,6 +8,7 @@
 //   |                            |                           | order (rows top to bottom, each |
 //   |                            |                           | left to right), wrapping        |
 //   | Left, Right, Up, Down      | the first control         | the nearest control that way    |
+//   |                            |                           | (within about 63 degrees)       |
 //   | Enter, Space (not repeats) | nothing                   | pressed, as a click would       |
 //   | Escape                     | the back key: not ours    |                                 |
 //
