@@ -198,7 +198,13 @@ void Focus::Move(Vec2 direction) {
         const float score = along + 2.0f * across;
         if (score < bestScore) { bestScore = score; best = n; }
     }
-    if (best) Set(best);
+    if (best) {
+        Set(best);
+    } else if (direction.y != 0) {
+        // Nothing more that way: a list under the focus scrolls a line, as the wheel
+        // would, so the next press finds what came into view.
+        Input::PushScroll(Screen::DesignToPixels(from), direction.y > 0 ? 1.0f : -1.0f);
+    }
 }
 
 bool Focus::Activate() {

@@ -8,7 +8,9 @@
 //   |                            |                           | order (rows top to bottom, each |
 //   |                            |                           | left to right), wrapping        |
 //   | Left, Right, Up, Down      | the first control         | the nearest control that way    |
-//   |                            |                           | (within about 63 degrees)       |
+//   |                            |                           | (within about 63 degrees); with |
+//   |                            |                           | none, Up/Down turn the wheel    |
+//   |                            |                           | over the focus by one line      |
 //   | Enter, Space (not repeats) | nothing                   | pressed, as a click would       |
 //   | Escape                     | the back key: not ours    |                                 |
 //
