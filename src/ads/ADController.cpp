@@ -70,6 +70,8 @@ void ADController::LoadLevelCheck(bool isshow, engine::sdk::AdPosition position)
 void ADController::TableBack() {
     ++bannerShowsDropped_;
     LoadLevelCheck(false, engine::sdk::AdPosition::Bottom);
+    // A repeated request shows the existing banner before the delayed show counts it.
+    if (AdManager* m = AdManager::Instance()) m->HideBannerNow();
 }
 
 engine::Routine ADController::ShowBannerLater() {
