@@ -33,7 +33,10 @@ namespace engine {
 class Node;
 
 // A node the keyboard can reach besides buttons (which are reachable by themselves), or a
-// button that wants more than a click.
+// button that wants more than a click. A pile of cards, say: hitArea the page (its cards
+// take the taps, not the pile), bounds the pile with its run, onActivate picking up or
+// dropping, onKey Up/Down for the depth in the run; the page moves the focus itself
+// with Focus::Set while cards are held.
 class Focusable : public Component {
 public:
     // Enter or Space on it. Empty: a Button on the node is clicked.
