@@ -67,6 +67,12 @@ void DrawFrame(RenderContext& ctx) {
     const float gap = std::max(1.0f, 1.0f * ratio);
     const float light = Focus::FrameWidth();
     const float dark = std::max(1.5f, 2.0f * ratio);
+    // A control at the screen's edge keeps its whole frame on screen.
+    const float total = gap + dark + light + dark;
+    const Vec2 half = Screen::DesignSize() * 0.5f;
+    lo = {std::max(lo.x, -half.x + total), std::max(lo.y, -half.y + total)};
+    hi = {std::min(hi.x, half.x - total), std::min(hi.y, half.y - total)};
+    if (hi.x <= lo.x || hi.y <= lo.y) return;
     const Affine world{};
     auto ring = [&](float inset, float width, Color color) {
         const Vec2 a{lo.x - inset - width, lo.y - inset - width};

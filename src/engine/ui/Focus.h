@@ -78,7 +78,7 @@ public:
 
     // The frame, in design units beyond the control's edge: a light band over a dark one.
     static float FrameWidth();
-    static constexpr Color kFrameColor{1.0f, 0.84f, 0.18f, 1.0f};
+    static constexpr Color kFrameColor{0.25f, 0.72f, 1.0f, 1.0f};  // apart from the game's gold "chosen" marks
     static constexpr Color kFrameShadow{0.04f, 0.05f, 0.08f, 0.85f};
 
     // Drops the focus, the remembered controls and the frame (tests; Engine::Reset).
