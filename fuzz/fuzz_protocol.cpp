@@ -22,6 +22,7 @@ struct QuietHost : app::HeadlessHost {
         return false;
     }
     void BackKey() override {}
+    void Key(engine::KeyCode, int) override {}
     bool Screenshot(const std::string&, std::string& error) override {
         error = "no screen here";
         return false;

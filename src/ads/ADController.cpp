@@ -67,8 +67,17 @@ void ADController::LoadLevelCheck(bool isshow, engine::sdk::AdPosition position)
     StartCoroutine(ShowBannerLater());
 }
 
+void ADController::TableBack() {
+    ++bannerShowsDropped_;
+    LoadLevelCheck(false, engine::sdk::AdPosition::Bottom);
+    // A repeated request shows the existing banner before the delayed show counts it.
+    if (AdManager* m = AdManager::Instance()) m->HideBannerNow();
+}
+
 engine::Routine ADController::ShowBannerLater() {
+    const int dropped = bannerShowsDropped_;
     co_await engine::WaitForRealSeconds{0.2f};
+    if (dropped != bannerShowsDropped_) co_return;
     // On purpose the wish is not looked at again: a hide within the wait is overridden.
     if (AdManager* m = AdManager::Instance()) m->ShowBanner();
 }

@@ -15,6 +15,8 @@
 // |                                     |                | loading for the next point|
 // | interstitial closed by the player   |                | next one requested        |
 // | banner load failed                  | hidden         |                           |
+// | TableBack()                         | hidden, and shows still waiting their 0.2 s   |
+// |                                     | are dropped                                  |
 #include "engine/core/Component.h"
 #include "engine/sdk/MobileAds.h"
 #include "engine/time/Routine.h"
@@ -29,6 +31,10 @@ public:
 
     void LoadLevelCheck(bool isshow, engine::sdk::AdPosition position);
     void RefreshFullAd(int id);
+    // The table is back in view after a dialog that showed the banner: the table shows
+    // none. Unlike LoadLevelCheck(false), a show still waiting from that dialog's
+    // LoadLevelCheck(true) does not bring it back.
+    void TableBack();
 
     bool IsFullVisible() const;
     bool IsBannerVisible() const;
@@ -42,6 +48,7 @@ private:
     engine::Routine ShowBannerLater();
 
     bool _isShowBanner = false;
+    int bannerShowsDropped_ = 0;  // TableBack calls so far; a waiting show started before one is dropped
     bool subscribed_ = false;
     int bannerFailedSub_ = 0;
     int closedSub_ = 0;

@@ -89,6 +89,12 @@ void AdManager::HideBanner() {
     Debugger::Debug("AdManager banner hidden.");
 }
 
+void AdManager::HideBannerNow() {
+    const bool shown = _bannerShown;
+    HideBanner();
+    if (!shown && _currentBanner) _currentBanner->Hide();
+}
+
 void AdManager::HandleBannerLoaded() {
     _bannerLoaded = true;
     if (_bannerVisible) {

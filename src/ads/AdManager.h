@@ -44,6 +44,9 @@ public:
     void RequestBanner(AdProviderName provider, engine::sdk::AdPosition position);
     void ShowBanner();
     void HideBanner();
+    // HideBanner, and the banner object is told to hide even when it was shown by a
+    // repeated RequestBanner alone (which does not count it as shown).
+    void HideBannerNow();
     void RequestFullscreen(AdProviderName provider, bool autoShow);
     void ShowFullscreen();
     bool IsReady(AdProviderName provider, AdType type) const;

@@ -8,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/input/KeyNames.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Focus.h"
 
 namespace app {
 namespace {
@@ -102,6 +104,17 @@ nlohmann::ordered_json HeadlessProtocol::Run(const std::string& line) {
         return Ok();
     }
     if (cmd == "back") { host_.BackKey(); return Ok(); }
+    if (cmd == "key") {
+        const char* usage = "usage: key NAME [MODIFIERS] (modifiers: shift, ctrl, alt, gui)";
+        if (w.size() < 2) return Fail(usage);
+        engine::KeyCode key;
+        int mods = engine::KeyModNone;
+        if (!engine::KeyFromName(w[1], key, mods)) return Fail("no key named " + w[1]);
+        for (size_t i = 2; i < w.size(); ++i)
+            if (!engine::ModsFromName(w[i], mods)) return Fail(usage);
+        host_.Key(key, mods);
+        return Ok();
+    }
     if (cmd == "pause") {
         const uint64_t before = engine::PlayerPrefs::LastSave().attempts;
         host_.Pause(true);
@@ -114,6 +127,15 @@ nlohmann::ordered_json HeadlessProtocol::Run(const std::string& line) {
         if (w.size() != 2 || !ToInt(w[1], s) || s < 0) return Fail("usage: seed N");
         engine::Random::InitState(static_cast<uint64_t>(s));
         return Ok();
+    }
+    if (cmd == "focus") {
+        if (w.size() != 1) return Fail("usage: focus");
+        json a = Ok();
+        engine::Node* f = engine::Focus::Current();
+        if (f) a["path"] = f->Path();
+        else a["path"] = nullptr;
+        a["visible"] = engine::Focus::Visible();
+        return a;
     }
     if (cmd == "node") {
         if (w.size() != 2) return Fail("usage: node PATH");

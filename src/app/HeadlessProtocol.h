@@ -5,9 +5,13 @@
 //   tap PATH                press and release at the centre of the node at PATH
 //   down X Y | move X Y | up X Y    pointer in design units (origin centre, y up)
 //   back                    the back key (press and release)
+//   key NAME [MODIFIERS]    a key pressed and released: "key Tab shift", "key Return",
+//                           "key z ctrl", "key z ctrl+shift", "key ?"
 //   pause | resume | quit   application events; a pause that could not save answers
 //                           ok false with "saved": false and the reason
 //   seed N                  seed the shared random generator
+//   focus                   the node with the keyboard focus (path or null) and
+//                           whether its frame is shown
 //   node PATH               a node's name, activity, positions, scale, text, sprite, children
 //   resources               every loaded sprite, sound and template
 //   pref get KEY | pref set KEY VALUE   raw stored preference text
@@ -22,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace engine { class Node; }
 
@@ -37,6 +42,7 @@ public:
     virtual void PointerUp(engine::Vec2 design) = 0;
     virtual bool Tap(const std::string& path, std::string& error) = 0;
     virtual void BackKey() = 0;
+    virtual void Key(engine::KeyCode key, int mods) = 0;
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
     virtual void Pause(bool paused) = 0;
     virtual void Quit() = 0;

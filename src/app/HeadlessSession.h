@@ -31,6 +31,7 @@ public:
     void PointerUp(engine::Vec2 p) override { backend_.PointerUp(p); }
     bool Tap(const std::string& path, std::string& error) override { return backend_.Tap(path, &error); }
     void BackKey() override { backend_.BackKey(); }
+    void Key(engine::KeyCode key, int mods) override { backend_.Key(key, mods); }
     bool Screenshot(const std::string& file, std::string& error) override { return backend_.Screenshot(file, &error); }
     void Pause(bool paused) override { backend_.Pause(paused); }
     void Quit() override { backend_.Quit(); }

@@ -1,5 +1,6 @@
 #include "screens/PausePop.h"
 
+#include "ads/ADController.h"
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "engine/core/Node.h"
@@ -34,6 +35,8 @@ bool PausePop::OnBackKeyPressed(const std::string&) {
 void PausePop::OnQuitRelease() {
     dialogs::Click();
     Close();
+    // Back to the table, which shows no banner (it would cover the auto-complete button).
+    if (ADController::Init) ADController::Init->TableBack();
 }
 
 void PausePop::OnNewGameRelease() {

@@ -150,6 +150,33 @@ TEST_F(ADControllerTest, HideWithinTheDelayedShowIsOverridden) {
     EXPECT_FALSE(BannerOnScreen());
 }
 
+// Back at the table after a dialog that showed the banner: hidden at once and for good,
+// however soon after the show, and whether the banner was on screen before.
+TEST_F(ADControllerTest, TableBackHidesTheBannerAndDropsAWaitingShow) {
+    Create();
+    Settle();
+    engine::Time::timeScale = 0;
+    for (const bool shownBefore : {false, true}) {
+        for (const int framesAfterShow : {0, 6, 15}) {
+            SCOPED_TRACE(std::to_string(shownBefore) + " " + std::to_string(framesAfterShow));
+            controller->LoadLevelCheck(shownBefore, AdPosition::Bottom);
+            Settle();
+            controller->LoadLevelCheck(true, AdPosition::Bottom);
+            Frames(framesAfterShow);
+            controller->TableBack();
+            EXPECT_FALSE(BannerOnScreen());
+            Settle();
+            EXPECT_FALSE(BannerOnScreen());
+            EXPECT_FALSE(M().IsBannerVisible());
+            EXPECT_FALSE(controller->BannerVisable());
+        }
+    }
+    // A later show is not dropped.
+    controller->LoadLevelCheck(true, AdPosition::Bottom);
+    Settle();
+    EXPECT_TRUE(BannerOnScreen());
+}
+
 TEST_F(ADControllerTest, TwoShowsInARowShareTheBannerAndEachShowsIt) {
     Create();
     Settle();

@@ -286,3 +286,28 @@ TEST_F(SdkTest, SettingsTextSetsOutcomesAndRefusesBadEntries) {
     EXPECT_EQ(s.native, LoadOutcome::Fill);
     EXPECT_EQ(s.loadDelayFrames, 5);
 }
+
+TEST_F(SdkTest, BackKeyClosesTheInterstitialAsItsCloseControlDoes) {
+    auto ad = InterstitialAd::Create("i");
+    int closed = 0;
+    ad->OnAdClosed.Add([&] { ++closed; });
+    ad->LoadAd({});
+    Frames(3);
+    ad->Show();
+    Frames(1);
+    // Held: nothing until the release.
+    engine::Input::PushKey(engine::KeyCode::Escape, true);
+    Frames(2);
+    EXPECT_TRUE(ad->IsShowing());
+    engine::Input::PushKey(engine::KeyCode::Escape, false);
+    Frames(1);
+    EXPECT_FALSE(ad->IsShowing());
+    EXPECT_FALSE(AdOverlay::FullScreenAdVisible());
+    Frames(1);
+    EXPECT_EQ(closed, 1);
+    // With no ad up the key is left alone.
+    engine::Input::PushKey(engine::KeyCode::Back, true);
+    engine::Input::PushKey(engine::KeyCode::Back, false);
+    Frames(2);
+    EXPECT_EQ(closed, 1);
+}

@@ -130,3 +130,31 @@ TEST_F(VideoTest, WithoutAnAdNothingPlays) {
     EXPECT_TRUE(playable.empty());
     EXPECT_EQ(VideoAds::LoadRequests(), 0);
 }
+
+// The back key goes the way out: skip (which asks), then "close video"; after the
+// countdown, the close control.
+TEST_F(VideoTest, BackKeyWorksTheControlThatLeadsOut) {
+    auto back = [] {
+        Input::PushKey(KeyCode::Escape, true);
+        Input::PushKey(KeyCode::Escape, false);
+        Frames(1);
+    };
+    Ready();
+    VideoAds::PlayAd("place");
+    Frames(1);
+    back();
+    ASSERT_TRUE(VideoAds::IsConfirmationOpen());
+    back();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_FALSE(finished[0].IsCompletedView);
+    EXPECT_FALSE(VideoAds::IsPlaying());
+
+    Frames(3);  // the next one is cached
+    VideoAds::PlayAd("place");
+    Frames(40, 0.1f);
+    ASSERT_TRUE(View("btnClose")->ActiveSelf());
+    back();
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_TRUE(finished[1].IsCompletedView);
+    EXPECT_FALSE(AdOverlay::FullScreenAdVisible());
+}

@@ -6,8 +6,11 @@ template places its children):
   rank image  36 x 26, centred at (-26, 44); the glyph's centre lands 14 units from the
               left edge, cap height 17 from 3 to 20 units below the top edge
   suit image  80 x 110, centred at (0, 0): a small pip in the top-right corner (centre
-              14 units from the right edge, 11.5 below the top) and the big symbol or the
-              court portrait below the 22-unit index band.
+              14 units from the right edge, 11.5 below the top), a smaller one under the
+              rank (centre 14 from the left edge, 29.5 below the top), so a card covered
+              all but its left strip still shows its suit, and the big symbol or the
+              court portrait below the 22-unit index band (the portrait's frame leaves
+              a notch for the pip under the rank).
 """
 
 import math
@@ -26,6 +29,9 @@ RANK_TOP = 3
 
 PIP_AT = (66, 11.5)
 PIP_SIZE = 14.5
+INDEX_PIP_AT = (14, 29.5)
+INDEX_PIP_SIZE = 11
+NOTCH = (23, 39)            # right and bottom edge of the portrait frame's notch
 BIG_AT = (40, 67)
 BIG_SIZE = 50
 
@@ -57,9 +63,14 @@ def pip(s, suit, cx=PIP_AT[0], cy=PIP_AT[1], size=PIP_SIZE):
     s.path(suit_path(suit, cx, cy, size), fill=ink(suit))
 
 
+def index_pip(s, suit):
+    pip(s, suit, INDEX_PIP_AT[0], INDEX_PIP_AT[1], INDEX_PIP_SIZE)
+
+
 def suit_image(suit):
     s = Svg(W, H)
     pip(s, suit)
+    index_pip(s, suit)
     # The big symbol: a soft gradient of the ink so it does not look flat.
     base = ink(suit)
     grad = s.lin([(0, "#e8414c" if base == RED else "#4a4e5a"), (0.55, base), (1, base)], 0.2, 0, 0.8, 1)
@@ -71,6 +82,8 @@ def court_image(suit, rank):
     s = Svg(W, H)
     pip(s, suit)
     court.portrait(s, suit, rank)
+    court.notch(s, suit, NOTCH[0], NOTCH[1])
+    index_pip(s, suit)
     return s
 
 

@@ -47,6 +47,15 @@ def _frame_edge(s, suit):
     s.path(rrect(FX0, FY0, FX1 - FX0, FY1 - FY0, 3), fill="none", stroke=ink(suit), stroke_width=1)
 
 
+def notch(s, suit, x1, y1, r=3):
+    """Cuts the frame's top-left corner back to the card face up to (x1, y1), with an
+    edge in the suit's ink, so the index pip under the rank sits clear of the portrait."""
+    x0, y0 = FX0 - 1.5, FY0 - 1.5
+    s.path(f"M{x0} {y0}H{x1}V{y1 - r}Q{x1} {y1} {x1 - r} {y1}H{x0}Z", fill="#fefdfb")
+    s.path(f"M{FX0} {y1}H{x1 - r}Q{x1} {y1} {x1} {y1 - r}V{FY0}", fill="none", stroke=ink(suit),
+           stroke_width=1)
+
+
 def _face(s, cx, cy, rx, ry, kind, pal):
     # ears, face, neck shading
     s.ellipse(cx - rx + 0.3, cy + 1, 1.8, 2.8, fill=SKIN, stroke=SKIN_SHADE, stroke_width=0.5)

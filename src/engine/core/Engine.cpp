@@ -185,6 +185,17 @@ void Engine::Render(RenderContext& ctx) {
         }
     };
     Walk::Go(*root_, ctx);
+    for (const auto& o : overlays_) o.fn(ctx);
+}
+
+int Engine::AddOverlay(Overlay fn) {
+    const int id = nextOverlay_++;
+    if (fn) overlays_.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](const OverlayEntry& o) { return o.id == id; });
 }
 
 void Engine::QueueDestroy(Node* n) { pendingDestroy_.push_back(n); }

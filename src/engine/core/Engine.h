@@ -49,7 +49,12 @@ public:
     Node* Find(std::string_view path) const;
 
     void Step(float dt);
+    // Draws the scene, then the overlays (on top of everything, in the order added).
     void Render(RenderContext& ctx);
+    // Drawing that belongs to no node, such as the keyboard focus frame.
+    using Overlay = std::function<void(RenderContext&)>;
+    int AddOverlay(Overlay fn);
+    void RemoveOverlay(int id);
 
     int AddSystem(SystemPhase phase, std::function<void()> fn);
     void RemoveSystem(int id);
@@ -120,6 +125,9 @@ private:
     std::vector<Listener> destroyListeners_;
     int nextListener_ = 1;
     std::vector<std::function<void()>> resetHooks_;
+    struct OverlayEntry { int id; Overlay fn; };
+    std::vector<OverlayEntry> overlays_;
+    int nextOverlay_ = 1;
     struct Wake { int id; WakeSource fn; };
     std::vector<Wake> wakeSources_;
     int nextWake_ = 1;

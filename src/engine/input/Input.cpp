@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 constexpr int kDefaultDragThreshold = 10;
-constexpr int kKeyCount = static_cast<int>(KeyCode::Space) + 1;
+constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 
 struct KeyState {
     bool held = false;
@@ -25,6 +25,10 @@ struct State {
     bool buttonDown = false;
     bool buttonUp = false;
     std::array<KeyState, kKeyCount> keys{};
+    std::vector<KeyPress> presses;  // this frame's
+    struct KeyListenerEntry { int id; Input::KeyListener fn; };
+    std::vector<KeyListenerEntry> keyListeners;  // kept across Reset: installed services own them
+    int nextKeyListener = 1;
     int dragThreshold = kDefaultDragThreshold;
     PointerDispatch pointer;
 
@@ -60,11 +64,13 @@ void Input::PushPointer(PointerAction action, Vec2 pixels) {
     S().queue.push_back(e);
 }
 
-void Input::PushKey(KeyCode key, bool down) {
+void Input::PushKey(KeyCode key, bool down, int mods, bool repeat) {
     InputEvent e;
     e.kind = InputEvent::Kind::Key;
     e.key = key;
     e.down = down;
+    e.mods = mods;
+    e.repeat = repeat && down;
     S().queue.push_back(e);
 }
 
@@ -98,6 +104,19 @@ bool Input::GetKey(KeyCode key) {
 
 bool Input::GetBackKeyUp() { return GetKeyUp(KeyCode::Back) || GetKeyUp(KeyCode::Escape); }
 
+const std::vector<KeyPress>& Input::KeyPresses() { return S().presses; }
+
+int Input::AddKeyListener(KeyListener fn) {
+    State& s = S();
+    const int id = s.nextKeyListener++;
+    if (fn) s.keyListeners.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Input::RemoveKeyListener(int id) {
+    std::erase_if(S().keyListeners, [id](const State::KeyListenerEntry& l) { return l.id == id; });
+}
+
 int Input::pixelDragThreshold() { return S().dragThreshold; }
 void Input::SetPixelDragThreshold(int pixels) { S().dragThreshold = std::max(0, pixels); }
 
@@ -105,6 +124,7 @@ void Input::Dispatch() {
     State& s = S();
     s.buttonDown = s.buttonUp = false;
     for (auto& k : s.keys) k.down = k.up = false;
+    s.presses.clear();
     // Only what was queued before this pass; events pushed by handlers wait a frame.
     for (size_t n = s.queue.size(); n > 0 && !s.queue.empty(); --n) {
         const InputEvent e = s.queue.front();
@@ -112,9 +132,17 @@ void Input::Dispatch() {
         if (e.kind == InputEvent::Kind::Key) {
             KeyState* k = Key(e.key);
             if (!k) continue;
-            if (e.down && !k->held) k->down = true;  // key repeat is not a new press
+            // A repeat (or a second down without an up) is not a new press of the key.
+            const bool repeat = e.down && (e.repeat || k->held);
+            if (e.down && !repeat) k->down = true;
             if (!e.down) k->up = true;
             k->held = e.down;
+            if (e.down) {
+                const KeyPress press{e.key, e.mods, repeat};
+                s.presses.push_back(press);
+                const auto listeners = s.keyListeners;  // a listener may add or remove listeners
+                for (const auto& l : listeners) l.fn(press);
+            }
             continue;
         }
         if (e.kind == InputEvent::Kind::Scroll) {
@@ -149,6 +177,7 @@ void Input::Reset() {
     s.mouse = {};
     s.button = s.buttonDown = s.buttonUp = false;
     s.keys = {};
+    s.presses.clear();
     s.dragThreshold = kDefaultDragThreshold;
     s.pointer.Reset();
 }

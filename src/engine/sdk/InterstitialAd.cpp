@@ -50,11 +50,16 @@ void InterstitialAd::Show() {
         if (auto self = weak.lock()) self->Close();
     });
     Runtime::Get().FullScreenChanged(+1);
+    back_ = Runtime::Get().AddBackAction([weak] {
+        if (auto self = weak.lock()) self->Close();
+    });
     watch_ = Runtime::Get().Watch(creative_, [weak] {
         auto self = weak.lock();
         if (!self) return;
         self->creative_ = nullptr;
         self->watch_ = 0;
+        detail::Runtime::Get().RemoveBackAction(self->back_);
+        self->back_ = 0;
         detail::Runtime::Get().FullScreenChanged(-1);
     });
     Runtime::Get().Post([weak] {
@@ -83,6 +88,8 @@ void InterstitialAd::RemoveCreative() {
     if (!creative_) return;
     Runtime::Get().Unwatch(watch_);
     watch_ = 0;
+    Runtime::Get().RemoveBackAction(back_);
+    back_ = 0;
     Node::Destroy(creative_);
     creative_ = nullptr;
     Runtime::Get().FullScreenChanged(-1);

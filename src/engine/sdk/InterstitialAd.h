@@ -1,6 +1,6 @@
 #pragma once
 // An interstitial of the mobile-ads stand-in: a full-screen test creative with a close
-// control. Load answers come in a later frame; opening and closing are reported at
+// control, which the back key also works. Load answers come in a later frame; opening and closing are reported at
 // the stand-ins' next pass (the same frame when it has not run yet).
 #include <memory>
 #include <string>
@@ -54,6 +54,7 @@ private:
     int generation_ = 0;
     Node* creative_ = nullptr;
     int watch_ = 0;
+    int back_ = 0;
 };
 
 } // namespace engine::sdk

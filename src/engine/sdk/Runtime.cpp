@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/input/Input.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/Creatives.h"
 #include "engine/sdk/MobileAds.h"
@@ -41,6 +42,12 @@ void Runtime::Post(std::function<void()> fn, int frames) {
 
 void Runtime::Pump() {
     KeepOnTop();
+    // After the game's own Update: the back-key dispatcher has already seen the ad up
+    // and left the key alone.
+    if (Input::GetBackKeyUp() && !backActions_.empty() && backActions_.back().since < Time::frameCount) {
+        auto fn = backActions_.back().fn;
+        if (fn) fn();
+    }
     // Only what is due now and was queued before this pass; answers posted by the
     // handlers wait for the next pass.
     const long long limit = seq_;
@@ -57,6 +64,15 @@ void Runtime::Pump() {
 
     auto tickers = tickers_;
     for (auto& t : tickers) (*t.fn)();
+}
+
+int Runtime::AddBackAction(std::function<void()> fn) {
+    backActions_.push_back({nextBack_, Time::frameCount, std::move(fn)});
+    return nextBack_++;
+}
+
+void Runtime::RemoveBackAction(int id) {
+    std::erase_if(backActions_, [id](const BackAction& b) { return b.id == id; });
 }
 
 int Runtime::AddTicker(std::function<void()> fn) {
@@ -111,6 +127,7 @@ void Runtime::Reset() {
     queue_.clear();
     tickers_.clear();
     watchers_.clear();
+    backActions_.clear();
     overlay_ = nullptr;
     fullScreen_ = 0;
     MobileAds::Reset();

@@ -40,6 +40,12 @@ public:
     void FullScreenChanged(int delta) { fullScreen_ += delta; }
     bool FullScreenVisible() const { return fullScreen_ > 0; }
 
+    // What the back key does on the creative on top (the last one added): a phone hands
+    // the key to the ad's own screen, not to the game. A creative added in this frame
+    // waits for the next release. Returns an id for RemoveBackAction.
+    int AddBackAction(std::function<void()> fn);
+    void RemoveBackAction(int id);
+
     // Drops everything (engine reset between tests).
     void Reset();
 
@@ -69,6 +75,13 @@ private:
     };
     std::vector<Watcher> watchers_;
     int nextWatch_ = 1;
+    struct BackAction {
+        int id;
+        long long since;  // frame it was added in
+        std::function<void()> fn;
+    };
+    std::vector<BackAction> backActions_;
+    int nextBack_ = 1;
     Node* overlay_ = nullptr;
     int fullScreen_ = 0;
 };

@@ -26,6 +26,7 @@ struct Playback {
     std::string alertText;
     Node* view = nullptr;
     int watch = 0;
+    int back = 0;
     int ticker = 0;
 };
 
@@ -59,6 +60,7 @@ void Finish(bool completed) {
     s.playing = false;
     s.now = Playback{};
     Runtime::Get().RemoveTicker(done.ticker);
+    Runtime::Get().RemoveBackAction(done.back);
     if (done.view) {
         Runtime::Get().Unwatch(done.watch);
         Node::Destroy(done.view);
@@ -171,9 +173,18 @@ void VideoAds::PlayAd(const std::string& placementId, const PlayOptions& options
         // Torn down with the overlay (engine reset): nothing is reported.
         S().now.view = nullptr;
         S().now.watch = 0;
+        Runtime::Get().RemoveBackAction(S().now.back);
+        S().now.back = 0;
         Runtime::Get().FullScreenChanged(-1);
     });
     s.now.ticker = Runtime::Get().AddTicker(Tick);
+    // The back key is the control that leads out: skip (which asks), then the answer
+    // that closes the video, or the close control once the countdown is over.
+    s.now.back = Runtime::Get().AddBackAction([] {
+        if (IsConfirmationOpen()) AnswerConfirmation(true);
+        else if (S().playing && S().now.ended) Close();
+        else Skip();
+    });
     detail::creative::SetCountdown(*s.now.view, s.now.remaining);
     if (s.now.remaining <= 0) {
         s.now.ended = true;

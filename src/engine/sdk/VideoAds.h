@@ -7,6 +7,8 @@
 //                           its skip control asks for confirmation with the option
 //                           "alertText"; when the countdown ends a close control
 //                           appears. Closing either way -> OnAdFinished.
+//                           The back key works the control that leads out: skip,
+//                           then "close video" in the confirmation, or close.
 //
 // Play options understood: "orientation" (32-bit integer, 1..7; 6 means every
 // orientation) and "alertText" (text). After a play the placement loads again by

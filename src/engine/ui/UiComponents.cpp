@@ -3,6 +3,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -13,6 +14,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Image>("Image");
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<Button>("Button");
+    ComponentRegistry::Register<Focusable>("Focusable");
+    Focus::Install();
 }
 
 } // namespace engine

@@ -89,6 +89,11 @@ void HeadlessBackend::BackKey() {
     Input::PushKey(KeyCode::Escape, false);
 }
 
+void HeadlessBackend::Key(KeyCode key, int mods) {
+    Input::PushKey(key, true, mods);
+    Input::PushKey(key, false, mods);
+}
+
 void HeadlessBackend::Pause(bool paused) { Engine::Get().SendApplicationPause(paused); }
 
 void HeadlessBackend::Quit() {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ public:
     bool Tap(const std::string& path, std::string* error = nullptr);
     // The back key pressed and released, seen by the next Step.
     void BackKey();
+    // A key pressed and released with modifiers (KeyMod bits), seen by the next Step.
+    void Key(KeyCode key, int mods = KeyModNone);
 
     void Pause(bool paused);
     // Application quit: SendApplicationQuit and Engine::quitRequested.

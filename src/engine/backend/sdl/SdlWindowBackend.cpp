@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlMixerDevice.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
@@ -62,17 +63,6 @@ SDL_Surface* DrawnIcon() {
         fill(32 - half, 32 + dy, 2 * half + 1, 1, 200, 30, 40);
     }
     return s;
-}
-
-bool KeyOf(SDL_Scancode sc, KeyCode& out) {
-    switch (sc) {
-        case SDL_SCANCODE_ESCAPE: out = KeyCode::Escape; return true;
-        case SDL_SCANCODE_AC_BACK: out = KeyCode::Back; return true;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: out = KeyCode::Return; return true;
-        case SDL_SCANCODE_SPACE: out = KeyCode::Space; return true;
-        default: return false;
-    }
 }
 
 } // namespace
@@ -313,9 +303,7 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e) {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
                 break;
             }
-            KeyCode key;
-            if (e.key.repeat || !KeyOf(sc, key)) break;
-            Input::PushKey(key, e.type == SDL_KEYDOWN);
+            PushSdlKey(e.key);
             break;
         }
         case SDL_WINDOWEVENT:
