@@ -15,12 +15,17 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: run test deps build build-asan bench bench-solver sheet clean
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# $(call install-missing,PACKAGES)
+define install-missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing: $$missing"; \
 	  $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(PACKAGES))
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -48,7 +53,7 @@ bench: build
 	  [ -x "$$b" ] && echo "== $$b" && "$$b" || true; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
 
 # Review pictures of every sprite and of the composed card faces (no display needed).
 sheet: deps $(BUILD)/build.ninja
@@ -63,3 +68,31 @@ catalogue: deps
 
 bench-solver: build
 	./$(BUILD)/m/bench_solver/bench_solver
+
+# The game for the browser (see the README): Emscripten and the libraries from Debian's
+# sources on first use (cached under $XDG_CACHE_HOME/cardmere/web-deps), then the game.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8080
+WEB_JOBS  ?= 4
+WEB_PACKAGES = emscripten dpkg-dev cmake ninja-build pkg-config python3 fonts-dejavu-core chromium
+EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+# emcc's JavaScript tools need Debian's node modules, also under another node.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+.PHONY: web web-deps serve-web clean-web
+
+web-deps:
+	$(call install-missing,$(WEB_PACKAGES))
+	JOBS=$(WEB_JOBS) tools/web/build-deps.sh
+
+web: web-deps
+	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DCARDMERE_BENCH=OFF -DCARDMERE_WEB_PREFIX="$$(tools/web/build-deps.sh --prefix)" >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(WEB_JOBS) --target cardmere_web
+	@echo "The page is in $(WEB_BUILD)/site/ (make serve-web to play it here)."
+
+serve-web: web
+	python3 tools/web/serve.py --directory $(WEB_BUILD)/site --port $(WEB_PORT)
+
+clean-web:
+	rm -rf $(WEB_BUILD)

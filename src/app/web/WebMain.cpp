@@ -1,0 +1,65 @@
+// The game in a browser page: the same start-up as the desktop window, with the data
+// folder in the browser's storage and the page's animation frames driving the loop.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "engine/audio/Audio.h"
+#include "engine/backend/sdl/SdlMixerDevice.h"
+#include "engine/backend/sdl/SdlWindowBackend.h"
+#include "engine/backend/web/BrowserLoop.h"
+#include "engine/backend/web/WebStorage.h"
+#include "engine/core/Assets.h"
+
+namespace {
+
+// Lives as long as the page: main() returns while the loop goes on.
+std::unique_ptr<engine::SdlWindowBackend> g_window;
+
+void Frame(float dt) {
+    g_window->Frame(dt);
+    engine::WebStorage::SyncIfChanged();
+}
+
+// A hidden page gets no frames: the game hears of it as an app going to the
+// background (and saves), and what it saved is written back at once.
+void Visibility(bool hidden) {
+    SDL_Event e{};
+    e.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    g_window->HandleEvent(e);
+    engine::WebStorage::SyncIfChanged();
+}
+
+} // namespace
+
+int main() {
+    app::Options o;
+    o.dataDir = engine::WebStorage::kFolder;
+    engine::BrowserLoop::PageSize(o.width, o.height);
+    // Development log lines with "?verbose" in the page's address.
+    o.verbose = EM_ASM_INT({ return new URLSearchParams(location.search).has("verbose") ? 1 : 0; }) != 0;
+    // The packed assets (--preload-file) sit at /assets.
+    engine::Assets::SetRoot("/assets");
+    try {
+        std::string error;
+        if (!app::App::Boot(o, error)) {
+            std::fprintf(stderr, "cardmere: %s\n", error.c_str());
+            return 1;
+        }
+        engine::WindowSettings settings;
+        settings.width = o.width;
+        settings.height = o.height;
+        g_window = std::make_unique<engine::SdlWindowBackend>(settings);
+        if (!g_window->Init()) return 1;
+        engine::Audio::SetDevice(std::make_unique<engine::SdlMixerDevice>());
+        app::App::StartScenes(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cardmere: %s\n", e.what());
+        return 1;
+    }
+    engine::BrowserLoop::Start(&Frame, &Visibility);
+    return 0;
+}
