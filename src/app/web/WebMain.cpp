@@ -39,8 +39,14 @@ int main() {
     app::Options o;
     o.dataDir = engine::WebStorage::kFolder;
     engine::BrowserLoop::PageSize(o.width, o.height);
-    // Development log lines with "?verbose" in the page's address.
+    // For development and tests, from the page's address: "?verbose" for the development
+    // log lines, "?seed=N" for a known shuffle (as --verbose and --seed).
     o.verbose = EM_ASM_INT({ return new URLSearchParams(location.search).has("verbose") ? 1 : 0; }) != 0;
+    const double seed = EM_ASM_DOUBLE({
+        const s = new URLSearchParams(location.search).get("seed");
+        return s !== null && s.length <= 15 && /^[0-9]+$/.test(s) ? Number(s) : -1;
+    });
+    if (seed >= 0) o.seed = static_cast<unsigned long long>(seed);
     // The packed assets (--preload-file) sit at /assets.
     engine::Assets::SetRoot("/assets");
     try {
