@@ -13,6 +13,7 @@
 #include "engine/backend/web/BrowserLoop.h"
 #include "engine/backend/web/WebStorage.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
@@ -24,12 +25,10 @@ void Frame(float dt) {
     engine::WebStorage::SyncIfChanged();
 }
 
-// A hidden page gets no frames: the game hears of it as an app going to the
+// A hidden page gets no frames: the game hears of it at once as an app going to the
 // background (and saves), and what it saved is written back at once.
 void Visibility(bool hidden) {
-    SDL_Event e{};
-    e.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
-    g_window->HandleEvent(e);
+    engine::Engine::Get().SendApplicationPause(hidden);
     engine::WebStorage::SyncIfChanged();
 }
 
