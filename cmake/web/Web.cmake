@@ -6,6 +6,20 @@ if(NOT EXISTS "${CARDMERE_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in '${CARDMERE_WEB_PREFIX}': build with `make web`.")
 endif()
 
+# A new set of libraries (a new key): forget what the lookups found in the old one.
+if(DEFINED CACHE{CARDMERE_WEB_PREFIX_USED} AND NOT CARDMERE_WEB_PREFIX_USED STREQUAL CARDMERE_WEB_PREFIX)
+  foreach(var __pkg_config_checked_SDL2 __pkg_config_checked_PUGIXML __pkg_config_checked_LIBZIP
+              nlohmann_json_DIR OPENSSL_INCLUDE_DIR OPENSSL_CRYPTO_LIBRARY OPENSSL_SSL_LIBRARY)
+    unset(${var} CACHE)
+  endforeach()
+  get_cmake_property(cached CACHE_VARIABLES)
+  list(FILTER cached INCLUDE REGEX "^pkgcfg_lib_")
+  foreach(var IN LISTS cached)
+    unset(${var} CACHE)
+  endforeach()
+endif()
+set(CARDMERE_WEB_PREFIX_USED "${CARDMERE_WEB_PREFIX}" CACHE INTERNAL "")
+
 # Only the prefix: never the machine's own libraries, never Emscripten's ports.
 set(ENV{PKG_CONFIG_LIBDIR} "${CARDMERE_WEB_PREFIX}/lib/pkgconfig:${CARDMERE_WEB_PREFIX}/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
