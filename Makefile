@@ -79,7 +79,7 @@ EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.c
 # emcc's JavaScript tools need Debian's node modules, also under another node.
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: web web-deps serve-web clean-web
+.PHONY: web web-deps serve-web check-web clean-web
 
 web-deps:
 	$(call install-missing,$(WEB_PACKAGES))
@@ -93,6 +93,10 @@ web: web-deps
 
 serve-web: web
 	python3 tools/web/serve.py --directory $(WEB_BUILD)/site --port $(WEB_PORT)
+
+# The page in headless Chromium at a phone's size, touch on: console, first frame, screenshot.
+check-web: web
+	tools/web/check-web.sh $(WEB_BUILD)/site $(WEB_BUILD)/check.png 844x390 --touch
 
 clean-web:
 	rm -rf $(WEB_BUILD)
