@@ -1,50 +1,45 @@
 #!/bin/bash
-# Builds the stored-record load fuzzer with clang's libFuzzer (plus ASan and UBSan)
-# and runs it for a bounded time on a seed corpus made from the test fixtures.
+# Runs one fuzz entry under libFuzzer (with ASan and UBSan) for a bounded time, on its
+# seed corpus (fuzz/corpus/NAME) and the corpus it grew before (fuzz/out/corpus/NAME).
 #
-#   fuzz/run.sh            # 20 seconds
-#   fuzz/run.sh 600        # ten minutes
-#   fuzz/run.sh 0          # until stopped (Ctrl-C) or a crash
+#   fuzz/run.sh                  # every entry's name
+#   fuzz/run.sh NAME             # 20 seconds
+#   fuzz/run.sh NAME 600         # ten minutes; 0 runs until stopped (Ctrl-C) or a crash
+#   fuzz/run.sh 600              # the stored-record entry (records), as before
 #
-# Needs clang and libFuzzer's runtime (Debian: clang, libclang-rt-14-dev), plus the
-# development packages the game already uses (libpugixml-dev, libssl-dev).
-# Output stays in fuzz/out/: the binary, the growing corpus and any crash-* files.
+# The entries are CMake targets (fuzz/CMakeLists.txt) built with clang in fuzz/out/build,
+# so they link exactly what the game does. Needs Debian's clang and libclang-rt-14-dev
+# (make fuzz-deps installs them) besides the game's own packages. Crashes are written
+# to fuzz/out/crash-*; JOBS sets the build's parallel jobs (default 4).
 set -euo pipefail
-seconds=${1:-20}
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$root/fuzz/out
-mkdir -p "$out/corpus" "$out/seeds"
-CXX=${CXX:-clang++}
+names=$(sed -n 's/^cardmere_fuzz(\([a-z]*\).*/\1/p' "$root/fuzz/CMakeLists.txt")
 
-sources=(
-    "$root"/fuzz/fuzz_records.cpp "$root"/fuzz/RecordLoadFuzz.cpp
-    "$root"/src/engine/core/Log.cpp "$root"/src/engine/core/Random.cpp
-    "$root"/src/engine/crypto/*.cpp "$root"/src/engine/storage/*.cpp
-    "$root"/src/diagnostics/Debugger.cpp "$root"/src/journal/StepAction.cpp
-    "$root"/src/table/model/PokerCardsForRestart.cpp "$root"/src/table/model/Suit.cpp
-    "$root"/src/table/model/GameState.cpp "$root"/src/data/*.cpp
-)
-binary=$out/fuzz_records
-newest=$(ls -t "${sources[@]}" "$root"/src/*/*.h "$root"/src/*/*/*.h "$root"/fuzz/*.h 2>/dev/null | head -1)
-if [ ! -x "$binary" ] || [ "$newest" -nt "$binary" ]; then
-    echo "building $binary"
-    "$CXX" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -I"$root/src" -I"$root/fuzz" $(pkg-config --cflags pugixml) \
-        "${sources[@]}" -o "$binary" $(pkg-config --libs pugixml) -lcrypto
+if [ $# -eq 0 ]; then
+    echo "usage: fuzz/run.sh NAME [SECONDS]; NAME is one of:" $names
+    exit 2
+fi
+if [[ $1 =~ ^[0-9]+$ ]]; then set -- records "$1"; fi
+name=$1
+seconds=${2:-20}
+if ! grep -qx "$name" <<<"$names"; then
+    echo "fuzz/run.sh: no fuzz entry \"$name\"; one of:" $names >&2
+    exit 2
+fi
+if ! [[ $seconds =~ ^[0-9]+$ ]]; then
+    echo "fuzz/run.sh: SECONDS must be a whole number" >&2
+    exit 2
 fi
 
-# Seeds: byte 0 picks the record and the form (see RecordLoadFuzz.h).
-fixtures=$root/tests/data/fixtures
-i=0
-for name in GameData PlayerData CommonSetting; do
-    { printf "\\x0$i"; cat "$fixtures/$name.value"; } > "$out/seeds/$name.value"
-    { printf "\\x0$((i + 3))"; cat "$fixtures/$name.xml"; } > "$out/seeds/$name.xml"
-    i=$((i + 1))
-done
-printf '\x062_5_3_True_False' > "$out/seeds/step"
-printf '\x0612|Heart_1|Spade_7|Club' > "$out/seeds/deal"
-printf '\x062024-03-09T18:45:12.5+01:00' > "$out/seeds/date"
-{ printf '\x07{"format": "cardmere-prefs", "version": 1, "strings": {"GameData": "'; cat "$fixtures/GameData.value"; printf '"}}'; } > "$out/seeds/prefs"
+out=$root/fuzz/out
+build=$out/build
+if [ ! -f "$build/build.ninja" ]; then
+    CXX=${CXX:-clang++} cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCARDMERE_FUZZ=ON -DCARDMERE_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target "fuzz_$name" -j "${JOBS:-4}"
 
+mkdir -p "$out/corpus/$name"
 cd "$out"
-exec "$binary" -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 corpus seeds
+exec "$build/m/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "corpus/$name" "$root/fuzz/corpus/$name"

@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/BoundedFile.h"
 
 namespace app {
 
@@ -10,6 +10,27 @@ const char* UsageText() {
     return "usage: cardmere [--headless] [--script FILE] [--screenshot FILE] [--data-dir DIR] [--seed N]\n"
            "                [--scene NAME] [--deal TEXT|@FILE] [--server URL] [--size WxH] [--verbose]\n"
            "                [--help] [--version]\n";
+}
+
+const char* HelpText() {
+    return "Cardmere Classic: Klondike patience. Without options it opens a window.\n"
+           "usage: cardmere [options]\n"
+           "\n"
+           "  --headless          no window: read commands from standard input, answer one JSON line each\n"
+           "  --script FILE       headless, with the commands from FILE\n"
+           "  --screenshot FILE   headless: run one second of frames and write a PNG\n"
+           "  --data-dir DIR      keep the saved game, statistics and settings in DIR\n"
+           "  --seed N            seed the shared random generator (same seed, same shuffle)\n"
+           "  --scene NAME        development: load a scene after start-up (playScene, homeScene)\n"
+           "  --deal TEXT|@FILE   play this deal record (list form 12|Heart_1|Spade_..., 52 cards)\n"
+           "  --server URL        the file server for winnable deals and the more-games catalogue\n"
+           "  --size WxH          window (or headless screen) size in pixels, default 1280x768\n"
+           "  --verbose           development log lines\n"
+           "  --help, -h          this text\n"
+           "  --version           the game's version\n"
+           "\n"
+           "The game keeps its data in $XDG_DATA_HOME/cardmere (else ~/.local/share/cardmere).\n"
+           "Bad options or values print a usage line and exit with status 2. See cardmere(6).\n";
 }
 
 namespace {
@@ -31,15 +52,14 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-bool ReadSmallFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    if (out.size() > 64 * 1024) return false;  // a deal record is a few hundred bytes
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
-    return true;
+// A deal record is 52 entries of at most 10 characters; a few KB is all a real file holds.
+constexpr std::size_t kMaxDealFile = 4 * 1024;
+
+// Scripts are read whole before the game starts, so that a bad one is refused at once.
+constexpr std::size_t kMaxScriptFile = 16u << 20;
+
+void TrimEnd(std::string& s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
 }
 
 } // namespace
@@ -62,7 +82,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") o.showHelp = true;
         else if (a == "--version") o.showVersion = true;
         else if (a == "--verbose") o.verbose = true;
-        else if (a == "--script") { if (!value(o.script)) return r; o.headless = true; }
+        else if (a == "--script") {
+            if (!value(o.script)) return r;
+            o.headless = true;
+            auto file = engine::ReadBoundedFile(o.script, kMaxScriptFile, "script");
+            if (!file.ok()) { r.error = file.error; return r; }
+            o.scriptText = std::move(file.bytes);
+        }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return r; o.headless = true; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
         else if (a == "--scene") { if (!value(o.scene)) return r; }
@@ -85,7 +111,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--deal") {
             if (!value(v)) return r;
             if (v[0] == '@') {
-                if (!ReadSmallFile(v.substr(1), o.deal)) { r.error = "cannot read deal file " + v.substr(1); return r; }
+                auto file = engine::ReadBoundedFile(v.substr(1), kMaxDealFile, "deal file");
+                if (!file.ok()) { r.error = file.error; return r; }
+                o.deal = std::move(file.bytes);
+                TrimEnd(o.deal);
             } else {
                 o.deal = v;
             }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line. Unknown options and bad values are refused with a usage
-// line (exit status 2).
+// line (exit status 2), and so are files it names that cannot be what they should:
+// a deal or script file that is missing, a folder, a device or too large.
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ namespace app {
 struct Options {
     bool headless = false;
     std::string script;           // headless commands from this file instead of stdin
+    std::string scriptText;       // its content, read (and bounded) with the command line
     std::string screenshot;       // one-shot: headless, one second of frames, write PNG
     std::string dataDir;          // overrides the data folder
     std::optional<unsigned long long> seed;
@@ -31,5 +33,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 const char* UsageText();
+// --help: what the game is, then every option in one line each.
+const char* HelpText();
 
 } // namespace app

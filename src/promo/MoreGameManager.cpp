@@ -9,6 +9,7 @@
 
 #include "data/SerializerHelper.h"
 #include "diagnostics/Debugger.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
@@ -158,6 +159,16 @@ engine::Routine MoreGameManager::GetMoreGameConfig() {
     if (currenConfig) LoadBundleFromCache();
 }
 
+engine::Bundle::Limits MoreGameManager::BundleLimits() {
+    engine::Bundle::Limits l;
+    l.maxEntries = 64;
+    l.maxEntryBytes = 1u << 20;
+    l.maxTotalBytes = 4u << 20;
+    l.maxPicturePixels = 1024.0 * 1024;
+    l.maxTotalPixels = 1024.0 * 1024;
+    return l;
+}
+
 void MoreGameManager::LoadBundleFromCache() {
     auto bytes = LoadBundleFile(BundleFileKey);
     if (!bytes) {
@@ -165,9 +176,10 @@ void MoreGameManager::LoadBundleFromCache() {
         StartCoroutine(DownloadMoreGameBundle());
         return;
     }
-    moreGameBundle = engine::Bundle::FromBytes(std::move(*bytes));
+    std::string why;
+    moreGameBundle = engine::Bundle::FromBytes(std::move(*bytes), BundleLimits(), &why);
     if (!moreGameBundle) {
-        engine::Log::Warning("more games: the cached bundle does not load; no catalogue in this run");
+        engine::Log::Warning("more games: the cached bundle does not load (" + why + "); no catalogue in this run");
         return;
     }
     InitMoreGameItemList();
@@ -191,9 +203,10 @@ engine::Routine MoreGameManager::DownloadMoreGameBundle() {
     moreGameBundle.reset();  // pictures the views still hold stay valid on their own
     std::string bytes = request->text();
     request.reset();
-    moreGameBundle = engine::Bundle::FromBytes(bytes);
+    std::string why;
+    moreGameBundle = engine::Bundle::FromBytes(bytes, BundleLimits(), &why);
     if (!moreGameBundle) {
-        engine::Log::Warning("more games: the downloaded bundle does not load");
+        engine::Log::Warning("more games: the downloaded bundle does not load (" + why + ")");
         co_return;
     }
     SaveBundleFile(BundleFileKey, bytes);
@@ -381,19 +394,15 @@ std::optional<MoreGameConfig> MoreGameManager::ParseReversedConfig(std::string_v
 namespace {
 
 // The file's bytes when it exists and holds at most `limit` bytes.
-std::optional<std::vector<uint8_t>> ReadCached(std::string_view name, std::size_t limit) {
-    if (!engine::DataFolder::FileExists(name)) return std::nullopt;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(engine::DataFolder::Get() / std::string(name), ec);
-    if (ec) {
-        engine::Log::Error("more games: " + std::string(name) + ": " + ec.message());
+std::optional<std::string> ReadCached(std::string_view name, std::size_t limit) {
+    if (!engine::DataFolder::IsAllowedName(name)) return std::nullopt;
+    auto r = engine::ReadBoundedFile(engine::DataFolder::Get() / std::string(name), limit, "more games cache");
+    if (r.failure == engine::BoundedRead::Failure::Missing) return std::nullopt;
+    if (!r.ok()) {
+        engine::Log::Error(r.error);
         return std::nullopt;
     }
-    if (size > limit) {
-        engine::Log::Error("more games: " + std::string(name) + " is larger than " + std::to_string(limit) + " bytes");
-        return std::nullopt;
-    }
-    return engine::DataFolder::ReadFile(name);
+    return std::move(r.bytes);
 }
 
 } // namespace
@@ -407,14 +416,11 @@ void MoreGameManager::SaveBundleFile(std::string_view fileName, std::string_view
 }
 
 std::string MoreGameManager::LoadTxtFile(std::string_view fileName) {
-    const auto bytes = ReadCached(fileName, MaxConfigBytes);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    return ReadCached(fileName, MaxConfigBytes).value_or(std::string());
 }
 
 std::optional<std::string> MoreGameManager::LoadBundleFile(std::string_view fileName) {
-    const auto bytes = ReadCached(fileName, MaxBundleBytes);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    return ReadCached(fileName, MaxBundleBytes);
 }
 
 int MoreGameManager::GetPlayPrefs(std::string_view key, int defaultValue) {

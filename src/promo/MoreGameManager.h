@@ -52,8 +52,12 @@ public:
 
     // What downloaded or cached data may make us hold.
     static constexpr std::size_t MaxConfigBytes = 1u << 20;   // configuration text
-    static constexpr std::size_t MaxBundleBytes = 16u << 20;  // bundle file
+    static constexpr std::size_t MaxBundleBytes = 4u << 20;   // bundle file
     static constexpr std::size_t MaxTextTableBytes = 1u << 20; // the "English" asset
+    // The catalogue's bundle holds a few icons and pictures and a text table (about
+    // 20 KB and 0.2 megapixels today): a few times that and more is refused whole, so that
+    // neither unpacking it nor drawing its pictures can stall a frame.
+    static engine::Bundle::Limits BundleLimits();
 
     // --- build settings and hooks ------------------------------------------------------
     // Amazon store build: Amazon catalogue addresses, LinkAmazon, the Amazon store link.

@@ -14,6 +14,7 @@
 #include "resources/ResourceDataBase.h"
 #include "screens/Extension.h"
 #include "screens/ScreenState.h"
+#include "stats/GameHistory.h"
 #include "table/GamePage.h"
 #include "table/model/GameState.h"
 
@@ -78,6 +79,7 @@ void GameRoot::DataSave() {
     });
     SaveStep("GameData", [] { GameData::Instance().Save(); });
     SaveStep("CommonSetting", [] { CommonSetting::Instance().Save(); });
+    SaveStep("GameHistory", [] { GameHistory::SaveIfChanged(); });
     SaveStep("preferences", [] { engine::PlayerPrefs::Save(); });
 }
 

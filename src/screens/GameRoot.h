@@ -8,7 +8,8 @@
 //   1. PlayerData::Save
 //   2. while the game page shows, exists and the game is Playing: GameData.IsContinue =
 //      true and GamePage::GameDataSave (the table into GameData)
-//   3. GameData::Save   4. CommonSetting::Save   5. PlayerPrefs::Save (flush)
+//   3. GameData::Save   4. CommonSetting::Save   5. the game history, when it changed
+//   6. PlayerPrefs::Save (flush)
 //
 // Returning from the background more than one day after OpenGameTime sets it to now and
 // clears PlayVungle; exactly one day does not.

@@ -20,6 +20,10 @@
 #include "screens/Extension.h"
 #include "screens/GameRoot.h"
 #include "screens/Pop.h"
+#include "screens/StatisticsPop.h"
+#include "stats/DailyDeal.h"
+#include "stats/GameHistory.h"
+#include "stats/HistoryStats.h"
 
 namespace {
 
@@ -81,6 +85,12 @@ void HomePage::Awake() {
     Bind("btnSetting", &HomePage::OnSettingRelease);
     Bind("btnMenu", &HomePage::OnNewGameRelease);
     Bind("btnContinue", &HomePage::OnContinueRelease);
+    Bind("statistics/btnStatistics", &HomePage::OnStatisticsRelease);
+    Bind("daily/btnDaily1", &HomePage::OnDaily1Release);
+    Bind("daily/btnDaily3", &HomePage::OnDaily3Release);
+    dailyDateText = LabelOf(Control("daily/dateText"));
+    daily1Text = LabelOf(Control("daily/btnDaily1"));
+    daily3Text = LabelOf(Control("daily/btnDaily3"));
 
     // Rating from the home page's own dialog leaves the button until the page is made again.
     if (btnRate) btnRate->SetActive(!CommonSetting::Instance().IsRated);
@@ -95,6 +105,7 @@ void HomePage::Start() {
     isModeOneCard = true;
     isModeThreeCards = false;
     RefreshStatisticsBoard();
+    RefreshDaily();
     if (ADController::Init) ADController::Init->LoadLevelCheck(true, engine::sdk::AdPosition::Bottom);
 }
 
@@ -238,4 +249,64 @@ engine::Node* HomePage::OpenPanel(const std::string& name, bool show) {
         else engine::Log::Warning("panel " + name + " has no Show");
     }
     return panel;
+}
+
+void HomePage::OnStatisticsRelease() {
+    Click();
+    Pop::PopPanel(StatisticsPop::TemplateName);
+}
+
+void HomePage::OnDaily1Release() {
+    Click();
+    StartDaily(1);
+}
+
+void HomePage::OnDaily3Release() {
+    Click();
+    StartDaily(3);
+}
+
+bool HomePage::StartDaily(int cardMode) {
+    const CivilDate today = DailyDeal::Today();
+    auto deal = DailyDeal::DealFor(today, cardMode);
+    if (!deal) return false;
+    GameData& gd = GameData::Instance();
+    gd.cardMode = cardMode;
+    // Vegas limits the passes through the stock, and the deal is only known winnable without
+    // a limit: as in the mode selection, Vegas never plays a winnable deal.
+    if (gd.scoreMode == 3) gd.scoreMode = 2;
+    gd.PokerCardsListForRestart = std::move(*deal);
+    gd.IsRestart = true;
+    // As a game started from the mode selection: the saved game is given up, one more played.
+    gd.IsContinue = false;
+    PlayerData& p = PlayerData::Instance();
+    if (cardMode == 1) ++p.OneCardPlayCounts;
+    else ++p.ThreeCardsPlayCounts;
+    GameHistory::SetNextDeal(DealKind::Daily, today.ToString());
+    engine::SceneManager::LoadScene(GameRoot::PlayScene);
+    return true;
+}
+
+std::string HomePage::DailyDateText(const CivilDate& date) {
+    static const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return std::string(days[date.Weekday()]) + " " + std::to_string(date.day) + " " + months[date.month - 1] + " " +
+           std::to_string(date.year);
+}
+
+void HomePage::PageUpdate() {
+    if (dailyDay_ >= 0 && DailyDeal::Today().DayNumber() != dailyDay_) RefreshDaily();
+}
+
+void HomePage::RefreshDaily() {
+    const CivilDate today = DailyDeal::Today();
+    dailyDay_ = today.DayNumber();
+    if (dailyDateText) dailyDateText->text = DailyDateText(today);
+    const std::string date = today.ToString();
+    bool won[2] = {false, false};
+    for (const HistoryEntry& g : GameHistory::Instance().Games)
+        if (g.Deal == DealKind::Daily && g.Won() && g.DailyDate == date) won[g.CardMode == 3 ? 1 : 0] = true;
+    if (daily1Text) daily1Text->text = won[0] ? "Draw 1 \u2713" : "Draw 1";
+    if (daily3Text) daily3Text->text = won[1] ? "Draw 3 \u2713" : "Draw 3";
 }

@@ -15,10 +15,19 @@
 //
 // The quit panel and the more-games panel are opened by template name through
 // OpenPanel, which logs and does nothing while the template does not exist.
+//
+// Beyond the board: "statistics/btnStatistics" opens the statistics screen
+// ("StatisticsPop"); the "daily" panel offers today's daily deal with its date
+// ("daily/dateText"), one button per draw mode ("daily/btnDaily1", "daily/btnDaily3",
+// a tick on the label once that deal was won today). Starting it sets the deal as a
+// replay (GameData.IsRestart), turns Vegas scoring into standard, gives up a saved game, counts a game played, tells the
+// history it is the daily deal of its date and loads "playScene".
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "screens/PageBase.h"
+#include "stats/CivilDate.h"
 
 namespace engine {
 class Button;
@@ -62,6 +71,16 @@ public:
     void OnSettingRelease();
     void OnNewGameRelease();
     void OnContinueRelease();
+    void OnStatisticsRelease();
+    void OnDaily1Release();
+    void OnDaily3Release();
+    // Today's daily deal for the draw mode, through the replay entry of the game page.
+    // False (one log line, nothing changed) when the shipped corpus cannot give it.
+    bool StartDaily(int cardMode);
+    // The daily panel's date and ticks.
+    void RefreshDaily();
+    // "Fri 25 Dec 2026".
+    static std::string DailyDateText(const CivilDate& date);
     // The quit panel, created the first time; returns false.
     bool OnBackKeyPressed(const std::string& key);
 
@@ -91,9 +110,14 @@ public:
     engine::Text* vegasText = nullptr;
     engine::Text* winpercentText = nullptr;
     engine::Image* soundImage = nullptr;
+    engine::Text* dailyDateText = nullptr;
+    engine::Text* daily1Text = nullptr;
+    engine::Text* daily3Text = nullptr;
 
     void Awake() override;
     void Start() override;
+    // A home page left open over midnight offers the new day's deal.
+    void PageUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -102,4 +126,5 @@ private:
     void LayoutGameButtons();
     static void Click();
     bool registered_ = false;
+    int64_t dailyDay_ = -1;  // the day the daily panel shows
 };

@@ -21,6 +21,7 @@
 #include "screens/GameRoot.h"
 #include "screens/HomePage.h"
 #include "screens/LoadPanel.h"
+#include "stats/GameHistory.h"
 
 namespace {
 
@@ -279,6 +280,8 @@ engine::Routine ModeSelectPop::Download() {
         limits.connectTimeout = std::min(limits.connectTimeout > 0 ? limits.connectTimeout : WinDealTimeout,
                                          WinDealTimeout);
     }
+    // A deal is under 1 KB: a longer answer is no deal, and is not worth taking in.
+    limits.maxBodyBytes = MaxDealBytes;
     engine::WebRequestOptions options;
     options.settings = limits;
     request_ = engine::WebRequest::Get(url, {}, std::move(options));
@@ -313,5 +316,6 @@ engine::Routine ModeSelectPop::Download() {
     GameData& gd = GameData::Instance();
     gd.PokerCardsListForRestart = std::move(*deal);
     gd.IsRestart = true;
+    GameHistory::SetNextDeal(DealKind::Winnable);
     PlayGame();
 }

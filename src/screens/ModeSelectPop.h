@@ -46,6 +46,8 @@ public:
     // stalled server ends in the alert. Tests shorten it.
     static inline float WinDealTimeout = 15;
     static constexpr float DefaultWinDealTimeout = 15;
+    // Largest deal body taken in: 52 entries of at most 10 characters, with room to spare.
+    static constexpr std::size_t MaxDealBytes = 4 * 1024;
 
     void Initialize() override;
     void Show(bool autoClose) override;

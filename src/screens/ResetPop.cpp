@@ -3,6 +3,7 @@
 #include "data/PlayerData.h"
 #include "screens/DialogComponents.h"
 #include "screens/HomePage.h"
+#include "stats/GameHistory.h"
 
 void ResetPop::Initialize() {
     Pop::Initialize();
@@ -18,6 +19,7 @@ bool ResetPop::OnBackKeyPressed(const std::string&) {
 void ResetPop::OnResetRelease() {
     dialogs::Click();
     PlayerData::Instance().Intial();
+    GameHistory::Instance().Clear();
     if (HomePage::Instance) HomePage::Instance->RefreshStatisticsBoard();
     Close();
 }

@@ -4,7 +4,8 @@
 //
 //   | control                | handler          | effect                              |
 //   |------------------------|------------------|-------------------------------------|
-//   | "statistics/btnOk"     | OnResetRelease   | click; PlayerData::Intial; the home |
+//   | "statistics/btnOk"     | OnResetRelease   | click; PlayerData::Intial and the   |
+//   |                        |                  | game history cleared; the home      |
 //   |                        |                  | page's board refreshed; close       |
 //   | "statistics/btnCancel" | OnCancelRelease  | click; close                        |
 //   | back key               | OnBackKeyPressed | as cancel                           |

@@ -42,15 +42,21 @@ struct Table {
 
 } // namespace
 
-bool WriteSolution(const Deal& deal, int draw, const std::vector<PlanStep>& plan, std::vector<SolutionMove>& out) {
+bool WriteSolution(const Position& start, const std::vector<PlanStep>& plan, std::vector<SolutionMove>& out) {
     out.clear();
+    const int draw = start.draw;
     Table t;
-    const DealtTable dealt = DealOut(deal);
     for (int c = 0; c < 7; ++c) {
-        t.column[c].assign(dealt.column[c].begin(), dealt.column[c].begin() + c + 1);
-        t.down[c] = c;
+        t.column[c].assign(start.columns[c].cards.begin(), start.columns[c].cards.end());
+        t.down[c] = start.columns[c].faceDown;
     }
-    for (int i = 23; i >= 0; --i) t.stock.push_back(dealt.stockDrawOrder[i]);
+    t.stock.assign(start.stock.begin(), start.stock.end());
+    t.waste.assign(start.waste.begin(), start.waste.end());
+    for (int f = 0; f < 4; ++f) {
+        t.slotCount[f] = start.foundations[f].size;
+        t.slotSuit[f] = start.foundations[f].Empty() ? -1 : SuitOf(start.foundations[f].card[0]);
+    }
+    t.TurnUp();
 
     auto fail = [&] {
         out.clear();

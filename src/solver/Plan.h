@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/Deal.h"
+#include "solver/Position.h"
 #include "solver/SolutionMove.h"
 
 namespace solver {
@@ -23,6 +23,6 @@ struct PlanStep {
 // steps. Foundations are filled where the game accepts the card: the slot its
 // suit already holds, else the leftmost empty one. False when a step is not legal
 // there (a solver fault; nothing is returned then).
-bool WriteSolution(const Deal& deal, int draw, const std::vector<PlanStep>& plan, std::vector<SolutionMove>& out);
+bool WriteSolution(const Position& start, const std::vector<PlanStep>& plan, std::vector<SolutionMove>& out);
 
 } // namespace solver

@@ -9,50 +9,97 @@
 namespace solver {
 namespace {
 
+template <class Key>
 struct Keys {
-    uint64_t pair[52][53][2]; // card, the card under it (52 = none), face up
-    uint64_t talon[24];
-    uint64_t wasteEnd[25];
-    uint64_t recycles[256];
-    uint64_t lieOn[52];       // not a key: the cards that could be put on each card
-    uint64_t nextUp[4][14];   // not a key: the suit's next card for a foundation height (none at 13)
-    uint64_t need[53][2][16]; // the needed column's top (52: empty), may go up, suits that may come down
-    uint64_t onParents[52][26]; // a face-up card on a face-up one, by the card and its parent % 26 (either twin)
+    Key pair[52][53][2]; // card, the card under it (52 = none), face up
+    Key talon[24];
+    Key wasteEnd[25];
+    Key recycles[256];
+    Key need[53][2][16]; // the needed column's top (52: empty), may go up, suits that may come down
+    Key onParents[52][26]; // a face-up card on a face-up one, by the card and its parent % 26 (either twin)
 };
 
-const Keys& TheKeys() {
-    static const Keys keys = [] {
-        Keys k;
-        uint64_t x = 0x6A09E667F3BCC909ull;
-        auto next = [&x] {
-            uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            return z ^ (z >> 31);
-        };
-        for (auto& a : k.pair)
-            for (auto& b : a)
-                for (auto& c : b) c = next();
-        for (auto& v : k.talon) v = next();
-        for (auto& v : k.wasteEnd) v = next();
-        for (auto& v : k.recycles) v = next();
-        for (int card = 0; card < 52; ++card) {
-            k.lieOn[card] = 0;
-            const int n = NumberOf(card) - 1;
-            if (n < 1) continue;
-            for (int suit = IsRed(card) ? 0 : 1; suit < 4; suit += 2) k.lieOn[card] |= uint64_t{1} << MakeCard(suit, n);
-        }
-        for (int suit = 0; suit < 4; ++suit)
-            for (int height = 0; height <= 13; ++height)
-                k.nextUp[suit][height] = height < 13 ? uint64_t{1} << MakeCard(suit, height + 1) : 0;
-        for (auto& a : k.need)
-            for (auto& b : a)
-                for (auto& c : b) c = next();
-        for (auto& a : k.onParents)
-            for (auto& v : a) v = next();
-        return k;
-    }();
-    return keys;
+// Not keys: facts about cards the search looks up.
+struct Tables {
+    uint64_t lieOn[52];       // the cards that could be put on each card
+    uint64_t nextUp[4][14];   // the suit's next card for a foundation height (none at 13)
+};
+
+class KeyStream {
+public:
+    constexpr explicit KeyStream(uint64_t seed) : x_(seed) {}
+    constexpr uint64_t Next() {
+        uint64_t z = (x_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    uint64_t x_;
+};
+
+// The low 64 bits of a wide key are the narrow key itself; the high ones come
+// from a stream of their own.
+struct KeyMaker {
+    KeyStream low{0x6A09E667F3BCC909ull}, high{0xBB67AE8584CAA73Bull};
+    constexpr void Make(uint64_t& k) { k = low.Next(); }
+    constexpr void Make(WideKey& k) {
+        k.lo = low.Next();
+        k.hi = high.Next();
+    }
+};
+
+template <class Key>
+constexpr Keys<Key> MakeKeys() {
+    Keys<Key> k{};
+    KeyMaker make;
+    for (auto& a : k.pair)
+        for (auto& b : a)
+            for (auto& c : b) make.Make(c);
+    for (auto& v : k.talon) make.Make(v);
+    for (auto& v : k.wasteEnd) make.Make(v);
+    for (auto& v : k.recycles) make.Make(v);
+    for (auto& a : k.need)
+        for (auto& b : a)
+            for (auto& c : b) make.Make(c);
+    for (auto& a : k.onParents)
+        for (auto& v : a) make.Make(v);
+    return k;
+}
+
+// Made by the compiler, so that no lookup has to ask whether they exist yet.
+template <class Key>
+inline constexpr Keys<Key> kKeys = MakeKeys<Key>();
+template <class Key>
+constexpr const Keys<Key>& TheKeys() {
+    return kKeys<Key>;
+}
+
+// Worked out by the compiler: the search reads these all the time.
+inline constexpr Tables kTables = [] {
+    Tables t{};
+    for (int card = 0; card < 52; ++card) {
+        t.lieOn[card] = 0;
+        const int n = NumberOf(card) - 1;
+        if (n < 1) continue;
+        for (int suit = IsRed(card) ? 0 : 1; suit < 4; suit += 2) t.lieOn[card] |= uint64_t{1} << MakeCard(suit, n);
+    }
+    for (int suit = 0; suit < 4; ++suit)
+        for (int height = 0; height <= 13; ++height)
+            t.nextUp[suit][height] = height < 13 ? uint64_t{1} << MakeCard(suit, height + 1) : 0;
+    return t;
+}();
+constexpr const Tables& TheTables() { return kTables; }
+
+// A requirement's entry: only the low bits of the slot word differ, so it
+// lands next to the plain one (slots come from the high bits) and both probes
+// share a cache line. A wide key tells the two apart by its other word too.
+inline uint64_t WithNeed(uint64_t key, uint64_t need) { return key ^ (need & 0xFFFFF); }
+inline WideKey WithNeed(WideKey key, const WideKey& need) {
+    key.lo ^= need.lo & 0xFFFFF;
+    key.hi ^= need.hi;
+    return key;
 }
 
 // Talon places in a mask. Without a hardware instruction std::popcount is a
@@ -79,66 +126,94 @@ constexpr uint64_t kRestartJitter = 200;
 constexpr uint64_t kTestOrderAfter = 256;
 } // namespace
 
-Search::Search(const Deal& deal, const Settings& settings)
+template <class Key>
+BasicSearch<Key>::BasicSearch(const Position& start, const Settings& settings)
     : settings_(settings),
       keyHasBoundary_(!(settings.draw == 1 && settings.maxPasses == 0)),
       keyHasRecycles_(settings.maxPasses > 0),
       talonAutoPlay_(settings.draw == 1 && settings.maxPasses == 0),
       boundaryFolds_(settings.draw == 3 && settings.maxPasses == 0),
       visited_(settings.maxMemoryBytes) {
-    const Keys& keys = TheKeys();
-    const DealtTable dealt = DealOut(deal);
+    visited_.SetKeepGoing(settings.keepGoing);
+    const Keys<Key>& keys = TheKeys<Key>();
     std::fill(std::begin(talonPlace_), std::end(talonPlace_), -1);
     for (int c = 0; c < 7; ++c) {
         Column& col = col_[c];
-        col.size = static_cast<uint8_t>(c + 1);
-        col.down = static_cast<uint8_t>(c);
-        for (int r = 0; r <= c; ++r) {
-            col.card[r] = dealt.column[c][r];
-            columnOf_[col.card[r]] = static_cast<uint8_t>(c);
-            hash_ ^= keys.pair[col.card[r]][Below(col, r)][r == c];
+        const PositionColumn& from = start.columns[c];
+        col.size = from.cards.size;
+        // A face-down top is turned up by the game before anything else.
+        col.down = from.faceDown < col.size ? from.faceDown : static_cast<uint8_t>(col.size ? col.size - 1 : 0);
+        for (int r = 0; r < col.size; ++r) {
+            const int card = from.cards.card[r];
+            col.card[r] = static_cast<uint8_t>(card);
+            columnOf_[card] = static_cast<uint8_t>(c);
+            if (r < col.down) {
+                hash_ ^= keys.pair[card][Below(col, r)][0];
+            } else {
+                hash_ ^= FaceUpKey(col, r, card);
+                faceUp_ |= uint64_t{1} << card;
+            }
         }
-        faceUp_ |= uint64_t{1} << col.card[c];
     }
-    for (int i = 0; i < 24; ++i) {
-        talon_[i] = dealt.stockDrawOrder[i];
+    for (int f = 0; f < 4; ++f) {
+        if (start.foundations[f].Empty()) continue;
+        found_[SuitOf(start.foundations[f].card[0])] = start.foundations[f].size;
+        foundTotal_ += start.foundations[f].size;
+    }
+    // The talon in the order its cards come up: the waste from the bottom
+    // (as a recycle brings it back), then the stock from the top.
+    int n = 0;
+    for (uint8_t card : start.waste) talon_[n++] = card;
+    for (int i = start.stock.size - 1; i >= 0; --i) talon_[n++] = start.stock.card[i];
+    for (int i = 0; i < n; ++i) {
         talonPlace_[talon_[i]] = static_cast<int8_t>(i);
+        talonCards_ |= uint64_t{1} << talon_[i];
         hash_ ^= keys.talon[i];
     }
-    present_ = (1u << 24) - 1;
-    for (int i = 0; i < 24; ++i) talonCards_ |= uint64_t{1} << talon_[i];
-    if (keyHasBoundary_) hash_ ^= keys.wasteEnd[0];
+    for (int i = n; i < 24; ++i) talon_[i] = 0;
+    present_ = n ? (1u << n) - 1 : 0;
+    wasteEnd_ = start.waste.size;
+    if (keyHasBoundary_) {
+        boundary_ = static_cast<uint8_t>(BoundaryKey());
+        hash_ ^= keys.wasteEnd[boundary_];
+    }
     if (keyHasRecycles_) hash_ ^= keys.recycles[0];
 }
 
-size_t Search::PeakBytes() const { return visited_.PeakBytes() + Bytes() - visited_.Bytes(); }
+template <class Key>
+size_t BasicSearch<Key>::PeakBytes() const { return visited_.PeakBytes() + Bytes() - visited_.Bytes(); }
 
-size_t Search::Bytes() const {
+template <class Key>
+size_t BasicSearch<Key>::Bytes() const {
     return visited_.Bytes() + moves_.capacity() * sizeof(Move) + frames_.capacity() * sizeof(Frame) +
            autos_.capacity() * sizeof(AutoMove) + sizeof(*this);
 }
 
-uint64_t Search::PairKey(int card, int below, bool up) { return TheKeys().pair[card][below][up]; }
+template <class Key>
+Key BasicSearch<Key>::PairKey(int card, int below, bool up) { return TheKeys<Key>().pair[card][below][up]; }
 
 // A face-up card at this place of the column. On a face-up card it lies on one
 // of its parents, and which of the two does not count: positions that differ
 // only in which twin holds which pile win or lose alike (see Search.h).
-uint64_t Search::FaceUpKey(const Column& c, int place, int card) {
-    if (place > c.down) return TheKeys().onParents[card][c.card[place - 1] % 26];
+template <class Key>
+[[gnu::always_inline]] inline Key BasicSearch<Key>::FaceUpKey(const Column& c, int place, int card) {
+    if (place > c.down) return TheKeys<Key>().onParents[card][c.card[place - 1] % 26];
     return PairKey(card, place > 0 ? c.card[place - 1] : kFloor, true);
 }
 
 // A card may go up for good when every card that could ever lie on it is up
 // already: both of the other colour one lower, and (since those could come back
 // down onto it to hold a card) the other suit of its colour two lower.
-bool Search::Safe(int card) const {
+template <class Key>
+bool BasicSearch<Key>::Safe(int card) const {
     const int n = NumberOf(card);
     if (n <= 2) return true;
     const int s = SuitOf(card);
     return found_[(s + 1) & 3] >= n - 1 && found_[(s + 3) & 3] >= n - 1 && found_[SameColourSuit(s)] >= n - 2;
 }
 
-bool Search::TurnUp(Column& c) {
+template <class Key>
+[[gnu::always_inline]] inline bool BasicSearch<Key>::TurnUp(Column& c) {
     if (c.size == 0 || c.down != c.size) return false;
     --c.down;
     const int p = c.size - 1;
@@ -147,8 +222,9 @@ bool Search::TurnUp(Column& c) {
     return true;
 }
 
-void Search::TakeFromTalon(int place, int wasteEnd, bool recycle) {
-    const Keys& keys = TheKeys();
+template <class Key>
+[[gnu::always_inline]] inline void BasicSearch<Key>::TakeFromTalon(int place, int wasteEnd, bool recycle) {
+    const Keys<Key>& keys = TheKeys<Key>();
     present_ &= ~(1u << place);
     talonCards_ &= ~(uint64_t{1} << talon_[place]);
     hash_ ^= keys.talon[place];
@@ -168,13 +244,15 @@ void Search::TakeFromTalon(int place, int wasteEnd, bool recycle) {
 // a waste of a multiple of three cards reaches the same places as a recycle,
 // and so does a waste holding every card (its top is the stock's last draw),
 // so either counts as no waste at all.
-int Search::BoundaryKey() const {
+template <class Key>
+[[gnu::always_inline]] inline int BasicSearch<Key>::BoundaryKey() const {
     if (!boundaryFolds_) return wasteEnd_;
     const int waste = CountPlaces(present_ & ((1u << wasteEnd_) - 1));
     return waste % 3 == 0 || waste == CountPlaces(present_) ? 0 : wasteEnd_;
 }
 
-void Search::PutOnColumn(int column, int card) {
+template <class Key>
+[[gnu::always_inline]] inline void BasicSearch<Key>::PutOnColumn(int column, int card) {
     Column& c = col_[column];
     hash_ ^= FaceUpKey(c, c.size, card);
     c.card[c.size++] = static_cast<uint8_t>(card);
@@ -185,18 +263,21 @@ void Search::PutOnColumn(int column, int card) {
 // The top card lies face up on a card one higher of the other colour. On the
 // foundation it is as good as there: it can come back down onto that card, and
 // whatever it could hold there it can hold then.
-bool Search::OnItsParent(const Column& c) {
+template <class Key>
+bool BasicSearch<Key>::OnItsParent(const Column& c) {
     if (c.size < 2 || c.size - 2 < c.down) return false;
     const int top = c.card[c.size - 1], under = c.card[c.size - 2];
     return NumberOf(under) == NumberOf(top) + 1 && IsRed(under) != IsRed(top);
 }
 
-uint64_t Search::NextUp() const {
-    const auto& next = TheKeys().nextUp;
+template <class Key>
+uint64_t BasicSearch<Key>::NextUp() const {
+    const auto& next = TheTables().nextUp;
     return next[0][found_[0]] | next[1][found_[1]] | next[2][found_[2]] | next[3][found_[3]];
 }
 
-void Search::AutoPlay(unsigned columns, bool talon) {
+template <class Key>
+void BasicSearch<Key>::AutoPlay(unsigned columns, bool talon) {
     // The cards that could go up next, one per suit: most calls end at this test.
     uint64_t next = NextUp();
     bool again = true;
@@ -244,7 +325,8 @@ void Search::AutoPlay(unsigned columns, bool talon) {
     }
 }
 
-Search::Undo Search::Make(const Move& m) {
+template <class Key>
+auto BasicSearch<Key>::Make(const Move& m) -> Undo {
     Undo u{m, 0, 0, wasteEnd_, recycles_, boundary_, static_cast<uint32_t>(autos_.size()), hash_, broughtDown_, faceUp_};
     switch (m.kind) {
     case kColToFound: {
@@ -318,7 +400,8 @@ Search::Undo Search::Make(const Move& m) {
     return u;
 }
 
-void Search::Unmake(const Undo& u) {
+template <class Key>
+void BasicSearch<Key>::Unmake(const Undo& u) {
     while (autos_.size() > u.autoStart) {
         const AutoMove a = autos_.back();
         autos_.pop_back();
@@ -387,7 +470,8 @@ void Search::Unmake(const Undo& u) {
 
 // Every talon place the draws can bring to the waste top, with the boundary
 // after the card is played and whether a recycle was needed on the way.
-int Search::TalonPlaces(TalonPlace* out) const {
+template <class Key>
+int BasicSearch<Key>::TalonPlaces(TalonPlace* out) const {
     uint8_t place[24];
     int total = 0, waste = 0;
     for (uint32_t bits = present_; bits; bits &= bits - 1) {
@@ -418,7 +502,8 @@ int Search::TalonPlaces(TalonPlace* out) const {
 
 // These few are wanted inline: they run for every move generated, and the
 // compiler would otherwise call them, at more than their own cost.
-[[gnu::always_inline]] inline void Search::AddMove(Kind kind, int a, int b, int n, int recycle, int score) {
+template <class Key>
+[[gnu::always_inline]] inline void BasicSearch<Key>::AddMove(Kind kind, int a, int b, int n, int recycle, int score) {
     if (shuffled_) {
         rng_ ^= rng_ << 13;
         rng_ ^= rng_ >> 7;
@@ -431,14 +516,16 @@ int Search::TalonPlaces(TalonPlace* out) const {
 }
 
 // The column whose top the card is, or -1.
-[[gnu::always_inline]] inline int Search::TopAt(int card) const {
+template <class Key>
+[[gnu::always_inline]] inline int BasicSearch<Key>::TopAt(int card) const {
     if (!(faceUp_ >> card & 1)) return -1;
     const Column& c = col_[columnOf_[card]];
     return c.card[c.size - 1] == card ? static_cast<int>(columnOf_[card]) : -1;
 }
 
 // The columns a card may be put on (their top one higher, other colour), or -1.
-[[gnu::always_inline]] inline void Search::RestingPlaces(int card, int out[2]) const {
+template <class Key>
+[[gnu::always_inline]] inline void BasicSearch<Key>::RestingPlaces(int card, int out[2]) const {
     const int n = NumberOf(card) + 1;
     const int first = IsRed(card) ? 0 : 1;
     out[0] = n <= 13 ? TopAt(MakeCard(first, n)) : -1;
@@ -446,7 +533,8 @@ int Search::TalonPlaces(TalonPlace* out) const {
 }
 
 // The talon changes only with talon moves, so the places are kept.
-[[gnu::always_inline]] inline const Search::TalonEntry& Search::Talon() {
+template <class Key>
+[[gnu::always_inline]] inline auto BasicSearch<Key>::Talon() -> const TalonEntry& {
     const uint64_t mix = (present_ | uint64_t{wasteEnd_} << 24 | uint64_t{recycles_} << 32) * 0x9E3779B97F4A7C15ull;
     TalonEntry& e = talonEntries_[mix >> (64 - kTalonEntryBits)];
     if (e.present != present_ || e.wasteEnd != wasteEnd_ || e.recycles != recycles_) {
@@ -461,7 +549,8 @@ int Search::TalonPlaces(TalonPlace* out) const {
 }
 
 // A King that could move into an empty column right now.
-bool Search::KingReady(uint64_t reachable) const {
+template <class Key>
+bool BasicSearch<Key>::KingReady(uint64_t reachable) const {
     for (int s = 0; s < 4; ++s) {
         const int king = MakeCard(s, 13);
         if ((reachable >> king & 1) || (found_[s] == 13 && !Safe(king)) ||
@@ -484,7 +573,8 @@ bool Search::KingReady(uint64_t reachable) const {
 // numbers (bit n - 1): a card does when one of the other colour, one lower,
 // ends a line or is free and starts one itself. Lines grow by one card a
 // round, so the rounds stop when nothing changes.
-void Search::LineStarts(uint64_t reachable, uint64_t hostsBy[2]) const {
+template <class Key>
+void BasicSearch<Key>::LineStarts(uint64_t reachable, uint64_t hostsBy[2]) const {
     uint64_t freeCards = talonAutoPlay_ ? talonCards_ : 0;
     for (int s = 0; s < 4; ++s) freeCards |= ((uint64_t{1} << found_[s]) - 1) << (13 * s);
     const uint64_t lineEnds = faceUp_ | (talonAutoPlay_ ? 0 : reachable);
@@ -506,8 +596,9 @@ void Search::LineStarts(uint64_t reachable, uint64_t hostsBy[2]) const {
 // Draw one without a pass limit: the talon places of these cards in the order
 // TalonPlaces would give them: the waste top, the stock, then the rest of the
 // waste (after a recycle).
+template <class Key>
 template <class F>
-void Search::ForDrawOnePlaces(uint64_t cards, F&& visit) const {
+[[gnu::always_inline]] inline void BasicSearch<Key>::ForDrawOnePlaces(uint64_t cards, F&& visit) const {
     uint32_t places = 0;
     for (uint64_t b = cards; b; b &= b - 1) places |= 1u << talonPlace_[std::countr_zero(b)];
     const uint32_t waste = present_ & ((1u << wasteEnd_) - 1);
@@ -523,7 +614,8 @@ void Search::ForDrawOnePlaces(uint64_t cards, F&& visit) const {
 }
 
 // Best first; the lists are short, so insertion keeps it cheap and stable.
-void Search::SortMoves(size_t begin) {
+template <class Key>
+void BasicSearch<Key>::SortMoves(size_t begin) {
     Move* first = moves_.data() + begin;
     Move* last = moves_.data() + moves_.size();
     for (Move* i = first + 1; i < last; ++i) {
@@ -540,8 +632,9 @@ void Search::SortMoves(size_t begin) {
 // Runs onto column d: only two cards can start a run that fits its top. A
 // face-up card's column is kept, and its place follows from its column's run,
 // which goes down by one from its base.
+template <class Key>
 template <class F>
-void Search::AddRunsOnto(int d, F&& kingReady) {
+[[gnu::always_inline]] inline void BasicSearch<Key>::AddRunsOnto(int d, F&& kingReady) {
     const Column& t = col_[d];
     const int top = t.card[t.size - 1];
     const int n = NumberOf(top) - 1;
@@ -575,7 +668,8 @@ void Search::AddRunsOnto(int d, F&& kingReady) {
 }
 
 // Kings (with their runs) out of a column with face-down cards, into an empty one.
-void Search::AddKingsInto(int empty) {
+template <class Key>
+void BasicSearch<Key>::AddKingsInto(int empty) {
     for (int s = 0; s < 7; ++s) {
         const Column& c = col_[s];
         if (c.down > 0 && c.size > c.down && NumberOf(c.card[c.down]) == 13)
@@ -583,7 +677,8 @@ void Search::AddKingsInto(int empty) {
     }
 }
 
-void Search::Generate() {
+template <class Key>
+void BasicSearch<Key>::Generate() {
     const size_t begin = moves_.size();
 
     // The column tops: what could be put on them, which may go up, which a
@@ -600,7 +695,7 @@ void Search::Generate() {
             continue;
         }
         const int top = c.card[c.size - 1];
-        const uint64_t on = TheKeys().lieOn[top];
+        const uint64_t on = TheTables().lieOn[top];
         onTops |= on;
         if (nextUp >> top & 1) upColumns |= 1u << i;
         if (on & faceUp) runTargets |= 1u << i;
@@ -652,7 +747,7 @@ void Search::Generate() {
         const int number = NumberOf(card);
         if (found_[SuitOf(card)] == number - 1) AddMove(kTalonToFound, tp.place, 0, tp.wasteEnd, tp.recycle, 55);
         if (number == 1) return;
-        if (talonAutoPlay_ && !(freeCardsWait ? hosts(card) : (inPlay & TheKeys().lieOn[card]) != 0)) return;
+        if (talonAutoPlay_ && !(freeCardsWait ? hosts(card) : (inPlay & TheTables().lieOn[card]) != 0)) return;
         if (number == 13) {
             if (empty >= 0) AddMove(kTalonToCol, tp.place, empty, tp.wasteEnd, tp.recycle, 40);
             return;
@@ -706,13 +801,14 @@ void Search::Generate() {
 
 // The moves a requirement allows (see NeedAfter), found from the needed column
 // alone: most positions have a requirement, and need no look at the whole table.
-void Search::GenerateFor(const Need& need) {
+template <class Key>
+void BasicSearch<Key>::GenerateFor(const Need& need) {
     const size_t begin = moves_.size();
     const int nc = need.column;
     const Column& t = col_[nc];
     const int top = t.size ? t.card[t.size - 1] : -1; // -1: empty, for a King
     // Only the cards that lie on its top (or Kings) may go onto it.
-    const uint64_t onNeed = top >= 0 ? TheKeys().lieOn[top] : kKings;
+    const uint64_t onNeed = top >= 0 ? TheTables().lieOn[top] : kKings;
     // Each looked up only when wanted.
     auto reachable = [&] { return talonAutoPlay_ ? talonCards_ : Talon().reachable; };
     uint64_t hostsBy[2] = {0, 0};
@@ -792,7 +888,8 @@ void Search::GenerateFor(const Need& need) {
 //   card, taking a card.
 // A card that could take a card may wait for one dug out of a foundation, so
 // bringing down the cards above that one counts as a use as well.
-Search::Need Search::NeedAfter(const Move& m) const {
+template <class Key>
+[[gnu::always_inline]] inline auto BasicSearch<Key>::NeedAfter(const Move& m) const -> Need {
     Need need;
     if (!settings_.chainMoves) return need;
     int column = -1;
@@ -828,7 +925,8 @@ Search::Need Search::NeedAfter(const Move& m) const {
     return need;
 }
 
-void Search::AddAutos(std::vector<PlanStep>& plan, size_t from, size_t to) const {
+template <class Key>
+void BasicSearch<Key>::AddAutos(std::vector<PlanStep>& plan, size_t from, size_t to) const {
     for (size_t i = from; i < to; ++i) {
         const AutoMove& a = autos_[i];
         if (a.fromTalon)
@@ -838,7 +936,8 @@ void Search::AddAutos(std::vector<PlanStep>& plan, size_t from, size_t to) const
     }
 }
 
-void Search::AddStep(std::vector<PlanStep>& plan, const Undo& u) const {
+template <class Key>
+void BasicSearch<Key>::AddStep(std::vector<PlanStep>& plan, const Undo& u) const {
     const Move& m = u.move;
     switch (m.kind) {
     case kColToFound: plan.push_back({PlanStep::ColumnToFoundation, m.a, 0, 1, u.card}); break;
@@ -849,7 +948,8 @@ void Search::AddStep(std::vector<PlanStep>& plan, const Undo& u) const {
     }
 }
 
-void Search::RecordPlan(const Undo* last) {
+template <class Key>
+void BasicSearch<Key>::RecordPlan(const Undo* last) {
     std::vector<Undo> line;
     for (size_t i = 1; i < frames_.size(); ++i) line.push_back(frames_[i].undo);
     if (last) line.push_back(*last);
@@ -861,7 +961,8 @@ void Search::RecordPlan(const Undo* last) {
     }
 }
 
-void Search::Restart() {
+template <class Key>
+void BasicSearch<Key>::Restart() {
     // Only the positions on the current line are unfinished; every other entry
     // of the table has been explored to the end and stays.
     while (frames_.size() > 1) {
@@ -878,7 +979,8 @@ void Search::Restart() {
     frames_.back() = {0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_, nodes_, true};
 }
 
-Search::Status Search::Step(uint64_t nodes) {
+template <class Key>
+auto BasicSearch<Key>::Step(uint64_t nodes) -> Status {
     if (status_ != Status::Running) return status_;
     if (!started_) {
         started_ = true;
@@ -888,7 +990,7 @@ Search::Status Search::Step(uint64_t nodes) {
             return status_ = Status::Won;
         }
         if (OrderDeadlocked(col_, found_)) return status_ = Status::Lost;
-        if (visited_.Add(hash_) == VisitedSet::Insert::Full) return status_ = Status::Full;
+        if (visited_.Add(hash_) == Insert::Full) return status_ = Status::Full;
         Generate();
         frames_.push_back({0, static_cast<uint32_t>(moves_.size()), 0, {}, hash_, nodes_, true});
         allowance_ = kFirstAllowance;
@@ -924,22 +1026,20 @@ Search::Status Search::Step(uint64_t nodes) {
         // after a split run: moving a pile onto the other twin keys as the
         // position before, where the uncovered card could not go up.
         const Need need = NeedAfter(m);
-        uint64_t key = hash_;
-        VisitedSet::Insert added;
+        Key key = hash_;
+        Insert added;
         if (need.column < 0) {
             added = visited_.Add(key);
         } else if (!need.up && visited_.Contains(hash_)) {
-            added = VisitedSet::Insert::Present;
+            added = Insert::Present;
         } else {
             const Column& c = col_[need.column];
-            // Only the low bits differ, so the entry lands next to the plain one
-            // (slots come from the high bits) and both probes share a cache line.
-            key ^= TheKeys().need[c.size ? c.card[c.size - 1] : kFloor][need.up][need.suits] & 0xFFFFF;
+            key = WithNeed(key, TheKeys<Key>().need[c.size ? c.card[c.size - 1] : kFloor][need.up][need.suits]);
             added = visited_.Add(key);
         }
-        if (added != VisitedSet::Insert::Added) {
+        if (added != Insert::Added) {
             Unmake(u);
-            if (added == VisitedSet::Insert::Full) return status_ = Status::Full;
+            if (added == Insert::Full) return status_ = Status::Full;
             continue;
         }
         const uint32_t begin = static_cast<uint32_t>(moves_.size());
@@ -951,5 +1051,8 @@ Search::Status Search::Step(uint64_t nodes) {
     }
     return status_;
 }
+
+template class BasicSearch<uint64_t>;
+template class BasicSearch<WideKey>;
 
 } // namespace solver

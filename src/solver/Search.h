@@ -2,11 +2,13 @@
 // Depth-first search over positions with a transposition table.
 //
 // Position: seven columns (face-down cards at the bottom, a face-up run above),
-// four foundation heights, and the talon: the 24 cards left after the deal in
-// the order they are turned, a mask of those still there and the waste/stock
-// boundary. Drawing never reorders the talon and a recycle only moves the
-// boundary back to the start, so each move from the talon is one step "play the
-// card at that place", for every place the draws can reach.
+// four foundation heights, and the talon: the cards of waste and stock (24
+// after the deal) in the order they are turned, a mask of those still there
+// and the waste/stock boundary. A search starts from a dealt table or from any
+// table of a game under way (Position.h). Drawing never reorders the talon and
+// a recycle only moves the boundary back to the start, so each move from the
+// talon is one step "play the card at that place", for every place the draws
+// can reach.
 //
 // Reductions, each keeping every winnable position winnable:
 // - cards that no other card can need go to the foundations at once, and so
@@ -43,24 +45,31 @@
 // hold it for long.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "solver/Deal.h"
 #include "solver/Deadlock.h"
+#include "solver/Key.h"
 #include "solver/Plan.h"
+#include "solver/Position.h"
 #include "solver/VisitedSet.h"
 
 namespace solver {
 
-class Search {
+// Key: uint64_t (fast) or WideKey (a verdict to show a player).
+template <class Key>
+class BasicSearch {
 public:
     struct Settings {
         int draw = 1;
         int maxPasses = 0; // 0: unlimited
         size_t maxMemoryBytes = 0;
         bool chainMoves = true;
+        // Asked while the table grows (it must outlive the search); null: never.
+        const std::function<bool()>* keepGoing = nullptr;
     };
-    Search(const Deal& deal, const Settings& settings);
+    // A position that CheckPosition accepts.
+    BasicSearch(const Position& start, const Settings& settings);
 
     enum class Status { Running, Won, Lost, Full };
     // Expands up to `nodes` more positions.
@@ -94,7 +103,7 @@ private:
         uint8_t recycles;
         uint8_t boundary;
         uint32_t autoStart;
-        uint64_t hash;
+        Key hash;
         uint64_t broughtDown;
         uint64_t faceUp;
     };
@@ -108,7 +117,7 @@ private:
     struct Frame {
         uint32_t begin, end, next;
         Undo undo;    // how this position was entered (unused at the root)
-        uint64_t key;   // its entry in the table
+        Key key;        // its entry in the table
         uint64_t start; // nodes when it was entered
         bool tested;    // by OrderDeadlocked
     };
@@ -124,8 +133,9 @@ private:
 
     bool Safe(int card) const;
     uint64_t NextUp() const; // each suit's next card for its foundation
-    static uint64_t PairKey(int card, int below, bool up);
-    static uint64_t FaceUpKey(const Column& c, int place, int card);
+    using Insert = typename VisitedSet<Key>::Insert;
+    static Key PairKey(int card, int below, bool up);
+    static Key FaceUpKey(const Column& c, int place, int card);
     int Below(const Column& c, int pos) const { return pos > 0 ? c.card[pos - 1] : kFloor; }
     bool TurnUp(Column& c);
     void TakeFromTalon(int place, int wasteEnd, bool recycle);
@@ -173,7 +183,7 @@ private:
     uint8_t wasteEnd_ = 0;  // places below this are the waste; one past its top
     uint8_t recycles_ = 0;
     uint8_t boundary_ = 0;  // BoundaryKey() as it stands, when the key has it
-    uint64_t hash_ = 0;
+    Key hash_{};
     // Cards brought down from a foundation on this line: they do not go back up
     // on their own, even where a card lying on its parent would.
     uint64_t broughtDown_ = 0;
@@ -197,7 +207,7 @@ private:
     std::vector<Frame> frames_;
     std::vector<AutoMove> autos_;
     std::vector<PlanStep> plan_;
-    VisitedSet visited_;
+    VisitedSet<Key> visited_;
     Status status_ = Status::Running;
     bool started_ = false;
     uint64_t nodes_ = 0;
@@ -209,5 +219,8 @@ private:
     uint64_t rng_ = 0x2545F4914F6CDD1Dull;
     bool shuffled_ = false;
 };
+
+using Search = BasicSearch<uint64_t>;
+using WideSearch = BasicSearch<WideKey>;
 
 } // namespace solver

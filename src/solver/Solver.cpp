@@ -12,6 +12,9 @@ namespace {
 // Positions per slice: small enough to keep to a time budget closely, large
 // enough that the clock is read rarely.
 constexpr uint64_t kSlice = 2048;
+// A search that may be called off checks four times as often, so that even the
+// draw-one helper's longer steps end in about a millisecond.
+constexpr uint64_t kCancellableSlice = kSlice / 4;
 // The draw-one helper gets this many positions for each of the main search,
 constexpr uint64_t kHelperShare = 4;
 // and this many once it has searched this far without a win: draw one finds
@@ -27,38 +30,40 @@ constexpr uint64_t kLongHelper = uint64_t{1} << 17;
 // lost with draw three, and that proof is usually far smaller. The two share
 // the budgets; the helper stops as soon as it finds draw one winnable, and
 // leaves its memory to the main search.
-SolveResult Solve(const Deal& deal, const SolveOptions& options) {
+template <class S>
+SolveResult SolveWith(const Position& position, const SolveOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 
     const size_t total = options.maxMemoryBytes;
-    Search::Settings main;
-    main.draw = options.draw == 3 ? 3 : 1;
-    main.maxPasses = std::clamp(options.maxPasses, 0, 200);
+    typename S::Settings main;
+    main.draw = position.draw == 3 ? 3 : 1;
+    main.maxPasses = position.passes > 0 ? std::min(position.passes, 200) : 0;
     main.chainMoves = options.chainMoves;
+    main.keepGoing = options.keepGoing ? &options.keepGoing : nullptr;
     main.maxMemoryBytes = total;
-    std::unique_ptr<Search> helper;
+    std::unique_ptr<S> helper;
     if (main.draw == 3 && main.maxPasses == 0) {
-        Search::Settings one = main;
+        typename S::Settings one = main;
         one.draw = 1;
         one.maxMemoryBytes = total / 4;
         main.maxMemoryBytes -= one.maxMemoryBytes;
-        helper = std::make_unique<Search>(deal, one);
+        helper = std::make_unique<S>(position, one);
     }
-    Search search(deal, main);
+    S search(position, main);
 
     // Memory: at first each keeps to its part; once the helper has run long,
     // either may grow into what the other does not use. The room left for one
     // search, given the other and the part the other holds at first:
-    auto share = [&](const Search& other, size_t othersPart) {
+    auto share = [&](const S& other, size_t othersPart) {
         const size_t used =
             helper && helper->Nodes() >= kLongHelper ? other.Bytes() : std::max(other.Bytes(), othersPart);
         return total - std::min(total, used);
     };
     size_t peak = 0; // both searches together at their largest
-    auto step = [&](Search& s, const Search* other, uint64_t nodes) {
+    auto step = [&](S& s, const S* other, uint64_t nodes) {
         const size_t before = s.PeakBytes();
-        const Search::Status status = s.Step(nodes);
+        const typename S::Status status = s.Step(nodes);
         const size_t mine = s.PeakBytes() > before ? s.PeakBytes() : s.Bytes();
         peak = std::max(peak, mine + (other ? other->Bytes() : 0));
         return status;
@@ -78,8 +83,9 @@ SolveResult Solve(const Deal& deal, const SolveOptions& options) {
 
     bool mainFull = false;
     while (true) {
+        if (options.keepGoing && !options.keepGoing()) return finish(Verdict::Undecided, Stop::Cancelled);
         const uint64_t helperShare = !helper ? 0 : helper->Nodes() < kLongHelper ? kHelperShare : kLongHelperShare;
-        uint64_t slice = kSlice;
+        uint64_t slice = options.keepGoing ? kCancellableSlice : kSlice;
         if (options.maxNodes) {
             const uint64_t used = search.Nodes() + (helper ? helper->Nodes() : helperNodes);
             if (used >= options.maxNodes) return finish(Verdict::Undecided, Stop::Nodes);
@@ -89,31 +95,52 @@ SolveResult Solve(const Deal& deal, const SolveOptions& options) {
         if (!mainFull) {
             if (helper) search.SetMemory(share(*helper, total / 4));
             switch (step(search, helper.get(), slice)) {
-            case Search::Status::Won:
-                if (!WriteSolution(deal, main.draw, search.Plan(), result.moves)) return finish(Verdict::Undecided, Stop::None);
+            case S::Status::Won:
+                if (!WriteSolution(position, search.Plan(), result.moves)) return finish(Verdict::Undecided, Stop::None);
                 return finish(Verdict::Winnable, Stop::None);
-            case Search::Status::Lost: return finish(Verdict::Unwinnable, Stop::None);
-            case Search::Status::Full: mainFull = true; break;
-            case Search::Status::Running: break;
+            case S::Status::Lost: return finish(Verdict::Unwinnable, Stop::None);
+            case S::Status::Full: mainFull = true; break;
+            case S::Status::Running: break;
             }
         }
+        if (helper && options.keepGoing && !options.keepGoing()) return finish(Verdict::Undecided, Stop::Cancelled);
         if (helper) {
             helper->SetMemory(share(search, total - total / 4));
             switch (step(*helper, &search, slice * helperShare)) {
-            case Search::Status::Lost: return finish(Verdict::Unwinnable, Stop::None);
-            case Search::Status::Won:
-            case Search::Status::Full:
+            case S::Status::Lost: return finish(Verdict::Unwinnable, Stop::None);
+            case S::Status::Won:
+            case S::Status::Full:
                 helperNodes = helper->Nodes();
                 helper.reset();
                 // Its memory is free now: the main search may have all of it.
                 search.SetMemory(total);
                 break;
-            case Search::Status::Running: break;
+            case S::Status::Running: break;
             }
         }
-        if (mainFull && !helper) return finish(Verdict::Undecided, Stop::Memory);
+        if (mainFull && !helper) {
+            // A table stops growing when the search is called off.
+            if (options.keepGoing && !options.keepGoing()) return finish(Verdict::Undecided, Stop::Cancelled);
+            return finish(Verdict::Undecided, Stop::Memory);
+        }
         if (options.maxSeconds > 0 && elapsed() >= options.maxSeconds) return finish(Verdict::Undecided, Stop::Time);
     }
+}
+
+SolveResult Solve(const Position& position, const SolveOptions& options) {
+    if (!CheckPosition(position).empty()) {
+        SolveResult refused;
+        refused.stop = Stop::Invalid;
+        return refused;
+    }
+    return options.wideKeys ? SolveWith<WideSearch>(position, options) : SolveWith<Search>(position, options);
+}
+
+// Every deal is a position the solver takes: no check needed.
+SolveResult Solve(const Deal& deal, const SolveOptions& options) {
+    const Position start =
+        PositionFromDeal(deal, options.draw == 3 ? 3 : 1, options.maxPasses > 0 ? options.maxPasses : -1);
+    return options.wideKeys ? SolveWith<WideSearch>(start, options) : SolveWith<Search>(start, options);
 }
 
 const char* VerdictName(Verdict verdict) {
@@ -131,6 +158,8 @@ const char* StopName(Stop stop) {
     case Stop::Nodes: return "nodes";
     case Stop::Time: return "time";
     case Stop::Memory: return "memory";
+    case Stop::Cancelled: return "cancelled";
+    case Stop::Invalid: return "invalid";
     }
     return "?";
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Decides whether a Klondike deal can be won when every card is known.
+// Decides whether a Klondike deal, or a game under way, can be won when every
+// card is known.
 //
 // The rules are the game's: draw one or three from the stock onto the waste and
 // recycle the waste when the stock is empty (unlimited unless a pass limit is set);
@@ -12,16 +13,19 @@
 // different deals at once. Budgets bound time, nodes and memory on every input.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "solver/Deal.h"
+#include "solver/Position.h"
 #include "solver/SolutionMove.h"
 
 namespace solver {
 
 enum class Verdict { Winnable, Unwinnable, Undecided };
-// Which budget ended an undecided search.
-enum class Stop { None, Nodes, Time, Memory };
+// Which budget ended an undecided search; or the caller called it off, or the
+// position is one the solver cannot take (CheckPosition says why).
+enum class Stop { None, Nodes, Time, Memory, Cancelled, Invalid };
 
 struct SolveOptions {
     int draw = 1;              // cards turned per draw: 1 or 3
@@ -30,6 +34,12 @@ struct SolveOptions {
     double maxSeconds = 0;     // wall-clock seconds; 0 = no time limit
     size_t maxMemoryBytes = size_t{768} << 20; // search tables; never unlimited
     bool chainMoves = true;    // off only to cross-check that reduction in tests
+    // 128-bit position keys in place of 64-bit ones: a little slower and twice
+    // the memory per position, for a verdict that is shown to a player.
+    bool wideKeys = false;
+    // Asked before every slice of at most 4,096 positions (about a millisecond);
+    // false ends the search as cancelled. Runs on the solving thread.
+    std::function<bool()> keepGoing;
 };
 
 struct SolveResult {
@@ -42,8 +52,11 @@ struct SolveResult {
 };
 
 SolveResult Solve(const Deal& deal, const SolveOptions& options);
+// A game under way: draw mode and passes left come from the position, not
+// from the options (whose draw and maxPasses are not used).
+SolveResult Solve(const Position& position, const SolveOptions& options);
 
 const char* VerdictName(Verdict verdict); // "winnable", "unwinnable", "undecided"
-const char* StopName(Stop stop);          // "", "nodes", "time", "memory"
+const char* StopName(Stop stop);          // "", "nodes", "time", "memory", "cancelled", "invalid"
 
 } // namespace solver

@@ -2,9 +2,11 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace solver {
 namespace {
@@ -30,6 +32,7 @@ uint64_t* MapSlots(size_t bytes) {
     return static_cast<uint64_t*>(p);
 }
 
+// Tables are handled here as 64-bit words, whatever their key.
 void ReleaseSlots(uint64_t* slots, size_t count) {
     const size_t bytes = count * sizeof(uint64_t);
     if (bytes < kMappedFrom)
@@ -58,9 +61,15 @@ struct KeptTables {
 };
 thread_local KeptTables kept;
 
+void FreeSlots(uint64_t* slots, size_t count);
+
+// A large table takes a while to fault in (or clear) and to fill (a 64 MB one
+// about a tenth of a second): a search that may be called off asks this often.
+constexpr size_t kAskEvery = size_t{1} << 16; // words cleared or touched, or entries moved
+
 // Zeroed: a kept table is cleared, a new one comes zeroed from the heap or
 // the system.
-uint64_t* AllocateSlots(size_t count) {
+uint64_t* AllocateSlots(size_t count, const std::function<bool()>* keepGoing = nullptr) {
     const size_t bytes = count * sizeof(uint64_t);
     for (int i = 0; i < kept.n; ++i) {
         if (kept.count[i] != count) continue;
@@ -69,7 +78,13 @@ uint64_t* AllocateSlots(size_t count) {
         --kept.n;
         kept.slots[i] = kept.slots[kept.n];
         kept.count[i] = kept.count[kept.n];
-        std::memset(slots, 0, bytes);
+        for (size_t at = 0; at < count; at += kAskEvery) {
+            if (keepGoing && !(*keepGoing)()) {
+                FreeSlots(slots, count);
+                return nullptr;
+            }
+            std::memset(slots + at, 0, std::min(kAskEvery, count - at) * sizeof(uint64_t));
+        }
         return slots;
     }
     uint64_t* slots = bytes < kMappedFrom ? static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t))) : MapSlots(bytes);
@@ -77,7 +92,13 @@ uint64_t* AllocateSlots(size_t count) {
     // while probing would fault twice, the second time interrupting every core
     // running the process.
     if (slots)
-        for (size_t i = 0; i < count; i += 4096 / sizeof(uint64_t)) reinterpret_cast<volatile uint64_t*>(slots)[i] = 0;
+        for (size_t i = 0; i < count; i += 4096 / sizeof(uint64_t)) {
+            reinterpret_cast<volatile uint64_t*>(slots)[i] = 0;
+            if (keepGoing && i % kAskEvery == 0 && !(*keepGoing)()) {
+                FreeSlots(slots, count);
+                return nullptr;
+            }
+        }
     return slots;
 }
 
@@ -92,39 +113,52 @@ void FreeSlots(uint64_t* slots, size_t count) {
         ReleaseSlots(slots, count);
     }
 }
+template <class Key>
+Key* Allocate(size_t count, const std::function<bool()>* keepGoing = nullptr) {
+    static_assert(sizeof(Key) % sizeof(uint64_t) == 0);
+    return reinterpret_cast<Key*>(AllocateSlots(count * (sizeof(Key) / sizeof(uint64_t)), keepGoing));
+}
+template <class Key>
+void Free(Key* slots, size_t count) {
+    FreeSlots(reinterpret_cast<uint64_t*>(slots), count * (sizeof(Key) / sizeof(uint64_t)));
+}
+
 // Linear probing stays short up to about three quarters full.
 size_t GrowPoint(size_t capacity) { return capacity / 4 * 3; }
 } // namespace
 
-VisitedSet::VisitedSet(size_t maxBytes) : maxBytes_(maxBytes) {
+template <class Key>
+VisitedSet<Key>::VisitedSet(size_t maxBytes) : maxBytes_(maxBytes) {
     size_t capacity = kFirstCapacity;
-    while (capacity > 64 && capacity * sizeof(uint64_t) > maxBytes_) capacity /= 2;
-    slots_ = AllocateSlots(capacity);
+    while (capacity > 64 && capacity * sizeof(Key) > maxBytes_) capacity /= 2;
+    slots_ = Allocate<Key>(capacity);
     if (slots_) {
         capacity_ = capacity;
         growAt_ = GrowPoint(capacity);
-        peakBytes_ = capacity * sizeof(uint64_t);
+        peakBytes_ = capacity * sizeof(Key);
     } else {
         full_ = true;
     }
 }
 
-VisitedSet::~VisitedSet() { FreeSlots(slots_, capacity_); }
+template <class Key>
+VisitedSet<Key>::~VisitedSet() { Free(slots_, capacity_); }
 
 // Backward-shift deletion keeps every probe chain unbroken without tombstones.
-void VisitedSet::Remove(uint64_t key) {
-    if (key == 0) key = 1;
+template <class Key>
+void VisitedSet<Key>::Remove(Key key) {
+    key = NonZeroKey(key);
     if (capacity_ == 0) return;
     size_t i = Slot(key);
     while (slots_[i] != key) {
-        if (slots_[i] == 0) return;
+        if (KeyIsZero(slots_[i])) return;
         if (++i == capacity_) i = 0;
     }
     size_t j = i;
     while (true) {
         if (++j == capacity_) j = 0;
-        const uint64_t k = slots_[j];
-        if (k == 0) break;
+        const Key k = slots_[j];
+        if (KeyIsZero(k)) break;
         const size_t home = Slot(k);
         // The entry at j may stay when its home lies cyclically in (i, j].
         const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
@@ -132,13 +166,14 @@ void VisitedSet::Remove(uint64_t key) {
         slots_[i] = k;
         i = j;
     }
-    slots_[i] = 0;
+    slots_[i] = Key{};
     --count_;
 }
 
-bool VisitedSet::Grow() {
+template <class Key>
+bool VisitedSet<Key>::Grow() {
     if (full_) return false;
-    const size_t budgetSlots = maxBytes_ / sizeof(uint64_t);
+    const size_t budgetSlots = maxBytes_ / sizeof(Key);
     // The old table lives on while the new one fills, so both count.
     size_t capacity = capacity_ * 2;
     if (capacity_ + capacity > budgetSlots) capacity = budgetSlots > capacity_ ? budgetSlots - capacity_ : 0;
@@ -146,29 +181,40 @@ bool VisitedSet::Grow() {
         full_ = true;
         return false;
     }
-    uint64_t* slots = AllocateSlots(capacity);
+    Key* slots = Allocate<Key>(capacity, keepGoing_);
     if (!slots) {
         full_ = true;
         return false;
     }
     const size_t oldCapacity = capacity_;
-    uint64_t* old = slots_;
+    Key* old = slots_;
     slots_ = slots;
     capacity_ = capacity;
     for (size_t j = 0; j < oldCapacity; ++j) {
-        const uint64_t key = old[j];
-        if (!key) continue;
+        // Called off half way: the search ends here, as on a full table.
+        if (keepGoing_ && j % kAskEvery == 0 && j > 0 && !(*keepGoing_)()) {
+            Free(slots, capacity);
+            slots_ = old;
+            capacity_ = oldCapacity;
+            full_ = true;
+            return false;
+        }
+        const Key key = old[j];
+        if (KeyIsZero(key)) continue;
         size_t i = Slot(key);
-        while (slots_[i]) {
+        while (!KeyIsZero(slots_[i])) {
             if (++i == capacity_) i = 0;
         }
         slots_[i] = key;
     }
-    FreeSlots(old, oldCapacity);
-    const size_t bytes = (oldCapacity + capacity) * sizeof(uint64_t);
+    Free(old, oldCapacity);
+    const size_t bytes = (oldCapacity + capacity) * sizeof(Key);
     if (bytes > peakBytes_) peakBytes_ = bytes;
     growAt_ = GrowPoint(capacity);
     return true;
 }
+
+template class VisitedSet<uint64_t>;
+template class VisitedSet<WideKey>;
 
 } // namespace solver

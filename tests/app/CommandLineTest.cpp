@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "app/CommandLine.h"
@@ -38,7 +42,36 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.deal, "1|Spade_2|Heart");
     // A script or a screenshot implies the headless backend.
     EXPECT_TRUE(ParseCommandLine({"--screenshot", "x.png"}).options.headless);
-    EXPECT_TRUE(ParseCommandLine({"--script", "s.txt"}).options.headless);
+    EXPECT_TRUE(ParseCommandLine({"--script", dealFile}).options.headless);
+}
+
+// Files named on the command line are read only when they can be what they should be.
+TEST(CommandLineTest, RefusesDealAndScriptFilesThatCannotBeOne) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("cardmere_cli_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "big") << std::string(5000, '_');
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const std::string d = dir.string();
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--deal", "@/dev/zero"}, "deal file /dev/zero is not a regular file"},
+        {{"--deal", "@" + d}, "deal file " + d + " is a folder, not a file"},
+        {{"--deal", "@" + d + "/big"}, "deal file " + d + "/big is larger than 4 KB"},
+        {{"--deal", "@" + d + "/pipe"}, "deal file " + d + "/pipe is not a regular file"},
+        {{"--deal", "@" + d + "/none"}, "deal file " + d + "/none does not exist"},
+        {{"--script", d}, "script " + d + " is a folder, not a file"},
+        {{"--script", "/dev/zero"}, "script /dev/zero is not a regular file"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.says);
+
+    std::ofstream(dir / "script") << "step 1\nquit\n";
+    auto r = ParseCommandLine({"--script", d + "/script"});
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.scriptText, "step 1\nquit\n");
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -126,14 +126,26 @@ TEST_F(ProtocolTest, ScreenshotWritesAPicture) {
     EXPECT_FALSE(Run("screenshot /no/such/dir/x.png")["ok"]);
 }
 
+// A picture that could not be written whole is a failure, with the reason.
+TEST_F(ProtocolTest, ScreenshotThatCannotBeWrittenFails) {
+    BuildLayout();
+    Run("step 0.1");
+    for (const std::string& target : {std::string("/dev/full"), dataDir.string()}) {
+        json a = Run("screenshot " + target);
+        EXPECT_FALSE(a["ok"]) << target;
+        EXPECT_NE(a["error"].get<std::string>().find(target), std::string::npos) << a.dump();
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
 // The real executable: exit codes and the one-shot screenshot.
 struct ExecutableTest : ::testing::Test {
     std::string exe = std::string(CARDMERE_BINARY_DIR) + "/m/src_app/cardmere";
     fs::path dir = fs::path(::testing::TempDir()) / ("cardmere_exe_" + std::to_string(::getpid()));
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
-    int Run(const std::string& args) {
-        const std::string cmd = exe + " " + args + " >" + (dir / "out.txt").string() + " 2>&1";
+    int Run(const std::string& args, const std::string& shellPrefix = "") {
+        const std::string cmd = shellPrefix + exe + " " + args + " >" + (dir / "out.txt").string() + " 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -144,6 +156,25 @@ TEST_F(ExecutableTest, BadCommandLinesExitWithStatusTwo) {
     EXPECT_EQ(Run("--seed banana"), 2);
     EXPECT_EQ(Run("--script /no/such/script --data-dir " + dir.string()), 2);
     EXPECT_EQ(Run("--help"), 0);
+}
+
+// Files the game cannot use are refused at once with the real reason, before any
+// byte of a device is read.
+TEST_F(ExecutableTest, UnusableDealAndScriptFilesExitWithStatusTwo) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const struct {
+        std::string args, says;
+    } cases[] = {
+        {"--deal @/dev/zero", "deal file /dev/zero is not a regular file"},
+        {"--deal @" + dir.string(), "deal file " + dir.string() + " is a folder, not a file"},
+        {"--script " + dir.string(), "script " + dir.string() + " is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run("--headless " + c.args + data), 2) << c.args;
+        std::ifstream in(dir / "out.txt");
+        const std::string out((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(out.find("cardmere: " + c.says), std::string::npos) << out;
+    }
 }
 
 TEST_F(ExecutableTest, ScriptAnswersOneJsonLinePerCommand) {
@@ -162,6 +193,21 @@ TEST_F(ExecutableTest, OneShotScreenshot) {
     const fs::path png = dir / "shot.png";
     ASSERT_EQ(Run("--screenshot " + png.string() + " --data-dir " + (dir / "data").string()), 0);
     EXPECT_TRUE(fs::exists(png));
+}
+
+// A disk that fills up while the picture is written: the file size limit makes every
+// write past 16 KB fail as a full disk would (its signal ignored, as the shell leaves it).
+TEST_F(ExecutableTest, OneShotScreenshotOnAFullDiskExitsOneAndLeavesNoFile) {
+    const fs::path shots = dir / "shots";
+    fs::create_directories(shots);
+    const fs::path png = shots / "shot.png";
+    const int status = Run("--screenshot " + png.string() + " --data-dir " + (dir / "data").string(),
+                           "trap '' XFSZ; ulimit -f 16; exec ");
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(fs::is_empty(shots)) << "a partial picture was left";
+    std::ifstream in(dir / "out.txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(out.find("File too large"), std::string::npos) << out;
 }
 
 } // namespace

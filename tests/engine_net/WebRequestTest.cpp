@@ -124,7 +124,9 @@ TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
     EXPECT_EQ(req->responseCode(), 0);
     EXPECT_FALSE(req->error().empty());
     EXPECT_TRUE(req->text().empty());
-    EXPECT_EQ(log_.Count(LogType::Warning), 1);
+    // A development line only: the request's owner logs the one line a player's log gets.
+    EXPECT_EQ(log_.Count(LogType::Info), 1);
+    EXPECT_EQ(log_.Count(LogType::Warning), 0);
 }
 
 TEST_F(WebRequestTest, StallPastTheTimeLimitFailsWhileFramesKeepRunning) {

@@ -157,34 +157,72 @@ TEST(Bundle, PicturesAndTextsByName) {
     EXPECT_EQ(b->GetText(""), std::nullopt);
 }
 
+// A PNG whose header declares w x h pixels (its data is that of a 1 x 1 picture).
+std::string DeclaredPng(uint32_t w, uint32_t h) {
+    std::string png = Png(1, 1);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    return png;
+}
+
+// Whatever breaks a limit refuses the whole bundle with one line, before it is unpacked
+// or its pictures decoded: a bomb must cost neither memory nor a frame.
 TEST(Bundle, RefusesWhatIsNotASmallZip) {
-    {
+    Bundle::Limits small;
+    small.maxEntries = 8;
+    small.maxEntryBytes = 1000;
+    small.maxTotalBytes = 1500;
+    small.maxPicturePixels = 100;
+    small.maxTotalPixels = 150;
+    std::vector<std::pair<std::string, std::string>> nine;
+    for (int i = 0; i < 9; ++i) nine.push_back({"e" + std::to_string(i), "x"});
+    const struct {
+        const char* name;
+        std::string bytes;
+        Bundle::Limits limits;
+        std::string says;
+    } cases[] = {
+        {"not a zip", "this is not a zip archive", {}, "not a ZIP archive"},
+        {"empty", "", {}, "no data"},
+        {"cut short", Zip({{"English.txt", "{}"}, {"x.svg", Svg(5, 5)}}).substr(0, 60), {}, "not a ZIP archive"},
+        // 17 MiB of zeros packs into a few kilobytes.
+        {"unpacks too big", Zip({{"bomb.bin", std::string(17u << 20, '\0')}, {"English", "ok"}}), {}, "bomb.bin unpacks to more than 4 MB"},
+        {"too many entries", Zip(nine), small, "9 entries, more than the 8 allowed"},
+        {"too much in all", Zip({{"a", std::string(800, 'a')}, {"b", std::string(800, 'b')}}), small, "unpack to more than 1500 bytes"},
+        {"a huge picture", Zip({{"x.png", DeclaredPng(8192, 8192)}}), {}, "x.png is 8192 x 8192 pixels"},
+        {"a picture over the area", Zip({{"x.svg", Svg(11, 10)}}), small, "x.svg is 11 x 10 pixels"},
+        {"pictures over the total", Zip({{"a.svg", Svg(10, 10)}, {"b.png", DeclaredPng(10, 10)}}), small, "more pixels than allowed"},
+        {"five big pictures", Zip({{"a.png", DeclaredPng(2000, 2000)}, {"b.png", DeclaredPng(2000, 2000)},
+                                   {"c.png", DeclaredPng(2000, 2000)}, {"d.png", DeclaredPng(2000, 2000)},
+                                   {"e.png", DeclaredPng(2000, 2000)}}), {}, "more pixels than allowed"},
+    };
+    for (const auto& c : cases) {
         LogCapture log;
-        EXPECT_EQ(Bundle::FromBytes("this is not a zip archive"), nullptr);
-        EXPECT_EQ(Bundle::FromBytes(""), nullptr);
-        EXPECT_EQ(log.Lines().size(), 2u);  // one line each
+        EXPECT_EQ(Bundle::FromBytes(c.bytes, c.limits), nullptr) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+        EXPECT_TRUE(log.Contains("bundle refused")) << c.name;
+        EXPECT_TRUE(log.Contains(c.says)) << c.name << ": " << log.Lines()[0].text;
+        std::string why;
+        EXPECT_EQ(Bundle::FromBytes(c.bytes, c.limits, &why), nullptr);
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
     }
-    const std::string good = Zip({{"English.txt", "{}"}, {"x.svg", Svg(5, 5)}});
-    {
-        // Cut short: either refused or read without the damaged part; never a crash.
-        LogCapture log;
-        auto b = Bundle::FromBytes(good.substr(0, good.size() / 2));
-        EXPECT_EQ(b, nullptr);
-    }
-    {
-        // 17 MiB of zeros packs into a few kilobytes; it must not be unpacked.
-        LogCapture log;
-        auto b = Bundle::FromBytes(Zip({{"bomb.bin", std::string(17u << 20, '\0')}, {"English", "ok"}}));
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->GetText("bomb.bin"), std::nullopt);
-        EXPECT_EQ(b->GetText("English"), "ok");
-        EXPECT_TRUE(log.Contains("bomb.bin"));
-    }
-    {
-        std::vector<std::pair<std::string, std::string>> many;
-        for (size_t i = 0; i <= Bundle::kMaxEntries; ++i) many.push_back({"e" + std::to_string(i), "x"});
-        LogCapture log;
-        EXPECT_EQ(Bundle::FromBytes(Zip(many)), nullptr);
-        EXPECT_EQ(log.Lines().size(), 1u);
-    }
+    // Right at the limits is still a bundle.
+    LogCapture log;
+    auto b = Bundle::FromBytes(Zip({{"a.svg", Svg(10, 10)}, {"b.png", DeclaredPng(5, 10)}, {"c", std::string(900, 'c')}}), small);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->EntryNames().size(), 3u);
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+// One picture file may be large on each side or in all, but not gigapixels.
+TEST(SpriteSize, PicturesAreBoundedByAreaAsWellAsBySide) {
+    auto bytes = [](std::string b) { return std::make_shared<const std::string>(std::move(b)); };
+    LogCapture log;
+    EXPECT_NE(Sprite::FromBytes("ok", "", Sprite::Format::Png, bytes(DeclaredPng(8000, 100)), "ok.png"), nullptr);
+    EXPECT_NE(Sprite::FromBytes("ok", "", Sprite::Format::Png, bytes(DeclaredPng(4096, 4096)), "ok.png"), nullptr);
+    EXPECT_EQ(Sprite::FromBytes("wide", "", Sprite::Format::Png, bytes(DeclaredPng(8192, 8192)), "wide.png"), nullptr);
+    EXPECT_EQ(Sprite::FromBytes("svg", "", Sprite::Format::Svg, bytes(Svg(6000, 6000)), "big.svg"), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 2);
 }

@@ -334,3 +334,53 @@ TEST_F(PromoTest, TheAmazonBuildUsesItsOwnFolderAndPackages) {
 }
 
 } // namespace
+
+// Bundles that would unpack or decode into far more than a catalogue holds are
+// refused whole from their headers: no catalogue, nothing cached, one line.
+TEST_F(PromoTest, BundleBombsAreRefusedWithOneLine) {
+    const auto config = FirstCatalogue();
+    Entries many, zeros, huge;
+    for (int i = 0; i < 300; ++i) many.emplace_back("e" + std::to_string(i) + ".txt", "x");
+    for (int i = 0; i < 5; ++i) zeros.emplace_back("z" + std::to_string(i) + ".bin", std::string(900u << 10, '\0'));
+    for (const auto& g : *config.MoreGameList) huge.emplace_back(g.Icon + ".svg", Svg(8192, 8192));
+    huge.emplace_back("English.json", TextTable({"Alpha"}));
+    const struct {
+        const char* what;
+        std::string bundle;
+        const char* says;
+    } cases[] = {
+        {"300 entries", Zip(many), "300 entries"},
+        {"4.5 MB of zeros", Zip(zeros), "unpack to more than 4 MB"},
+        {"pictures of 8192 x 8192", Zip(huge), "8192 x 8192 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.bundle.size(), 100000u);  // small on the wire
+        engine::PlayerPrefs::DeleteAll();
+        engine::PlayerPrefs::Save();
+        for (const char* f : {MoreGameManager::ConfigKey, MoreGameManager::BundleFileKey}) fs::remove(data_.Path() / f);
+        Serve(config);
+        ServeBundle(c.bundle);
+        engine::LogCapture log;
+        auto& m = StartRun();
+        EXPECT_FALSE(m.MoreGameItemList);
+        EXPECT_FALSE(IsCached(MoreGameManager::BundleFileKey));
+        EXPECT_GE(m.GetRandomMoreGameItem(1, true).Id, 20000);
+        ASSERT_EQ(log.Count(engine::LogType::Warning) + log.Count(engine::LogType::Error), 1);
+        EXPECT_TRUE(log.Contains(c.says));
+    }
+    // A bundle file larger than any catalogue is not taken in: each try fails with one line.
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Save();
+    fs::remove(data_.Path() / MoreGameManager::ConfigKey);
+    Serve(config);
+    ServeBundle(std::string(MoreGameManager::MaxBundleBytes + 1, 'z'));
+    engine::LogCapture log;
+    auto& m = StartRun();
+    EXPECT_FALSE(m.MoreGameItemList);
+    int bundleRequests = 0;
+    for (const auto& r : server_->Requests()) bundleRequests += r.find("moregamedata") != std::string::npos;
+    EXPECT_EQ(bundleRequests, MoreGameManager::TryDownloadMaxCount);
+    EXPECT_EQ(log.Count(engine::LogType::Warning) + log.Count(engine::LogType::Error), bundleRequests);
+    EXPECT_TRUE(log.Contains("exceeds"));
+}

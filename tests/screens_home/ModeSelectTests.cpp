@@ -348,9 +348,15 @@ TEST_P(FailedDownloadTest, EndsInTheAlertWithNothingChanged) {
     }
     ASSERT_TRUE(WaitDownload(8));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // One line, and it says what failed.
     int lines = 0;
     for (const auto& line : log.Lines()) lines += line.text.find("winnable deal") != std::string::npos;
     EXPECT_EQ(lines, 1);
+    int others = 0;  // the home page's catalogue asks the same server and has its own lines
+    for (const auto& line : log.Lines())
+        others += line.type != engine::LogType::Info && line.text.find("winnable deal") == std::string::npos &&
+                  line.text.find("more games: ") != 0;
+    EXPECT_EQ(others, 0);
     EXPECT_NE(Find("AlertPanel"), nullptr);
     EXPECT_EQ(Find("LoadPanel"), nullptr);
     ASSERT_NE(ModeSelectPop::Instance, nullptr);
@@ -386,7 +392,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"bad entry", Route::Body, PokerCardsForRestart::JoinList(ShuffledDeck(3)) + "_14|Star"},
                       FailCase{"51 cards", Route::Body, Without(ShuffledDeck(3), 20)},
                       FailCase{"53 cards", Route::Body, Plus(ShuffledDeck(3))},
-                      FailCase{"a card twice", Route::Body, Twice(ShuffledDeck(3))}),
+                      FailCase{"a card twice", Route::Body, Twice(ShuffledDeck(3))},
+                      // A deal is under 1 KB: a long answer is refused as it arrives, not parsed.
+                      FailCase{"a 32 MB body", Route::Body, std::string(32u << 20, '_')},
+                      FailCase{"a deal padded past 4 KB", Route::Body,
+                               PokerCardsForRestart::JoinList(ShuffledDeck(3)) + std::string(4000, ' ')}),
     [](const ::testing::TestParamInfo<FailCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

@@ -19,6 +19,35 @@ Game::Game(const solver::Deal& deal, int draw, int passes) : draw_(draw), flipCa
     }
 }
 
+Game::Game(const solver::Position& position) : draw_(position.draw), flipCardCount_(position.passes) {
+    auto card = [](int id, bool back) { return Card{solver::NumberOf(id), solver::SuitOf(id), back}; };
+    for (uint8_t id : position.stock) stock_.push_back(card(id, true));
+    for (uint8_t id : position.waste) waste_.push_back(card(id, false));
+    for (int c = 0; c < 7; ++c)
+        for (int i = 0; i < position.columns[c].cards.size; ++i)
+            columns_[c].push_back(card(position.columns[c].cards.card[i], i < position.columns[c].faceDown));
+    for (int f = 0; f < 4; ++f)
+        for (uint8_t id : position.foundations[f]) foundations_[f].push_back(card(id, false));
+    TurnUpColumns();
+}
+
+solver::Position Game::ToPosition() const {
+    solver::Position p;
+    p.draw = draw_;
+    p.passes = flipCardCount_;
+    auto id = [](const Card& c) { return solver::MakeCard(c.suit, c.number); };
+    for (const Card& c : stock_) p.stock.Push(id(c));
+    for (const Card& c : waste_) p.waste.Push(id(c));
+    for (int c = 0; c < 7; ++c)
+        for (const Card& card : columns_[c]) {
+            p.columns[c].cards.Push(id(card));
+            p.columns[c].faceDown = static_cast<uint8_t>(p.columns[c].faceDown + card.back);
+        }
+    for (int f = 0; f < 4; ++f)
+        for (const Card& c : foundations_[f]) p.foundations[f].Push(id(c));
+    return p;
+}
+
 int Game::FoundationCards() const {
     int n = 0;
     for (const auto& f : foundations_) n += static_cast<int>(f.size());

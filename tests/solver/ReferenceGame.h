@@ -10,6 +10,7 @@
 
 #include "solver/Deadlock.h"
 #include "solver/Deal.h"
+#include "solver/Position.h"
 #include "solver/SolutionMove.h"
 
 namespace reference {
@@ -25,6 +26,9 @@ class Game {
 public:
     // passes: 0 unlimited, else the passes through the stock allowed.
     Game(const solver::Deal& deal, int draw, int passes = 0);
+    // A game under way; passes as the game keeps them (-1 unlimited, else left).
+    explicit Game(const solver::Position& position);
+    solver::Position ToPosition() const;
 
     // "" when the game accepts the step, else why it does not.
     std::string Apply(const solver::SolutionMove& move);

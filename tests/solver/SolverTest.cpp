@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "ReferenceGame.h"
@@ -396,20 +398,67 @@ TEST(Solver, ThreadsGiveTheSameAnswers) {
 }
 
 // Tables are kept for reuse once let go of; a reused one must start empty, at
-// every size it grows through (small ones from the heap, large ones mapped).
-TEST(VisitedSet, ATableLetGoOfComesBackEmpty) {
-    auto key = [](uint64_t i) { return (i + 1) * 0x9E3779B97F4A7C15ull; };
+// every size it grows through (small ones from the heap, large ones mapped),
+// also when a table of the other key width takes it over.
+template <class First, class Second>
+void TableComesBackEmpty() {
+    auto key = [](uint64_t i, auto kind) {
+        const uint64_t k = (i + 1) * 0x9E3779B97F4A7C15ull;
+        if constexpr (std::is_same_v<decltype(kind), uint64_t>) return k;
+        else return solver::WideKey{k, ~k};
+    };
     constexpr uint64_t kKeys = 400000; // grows past 2 MB
     {
-        solver::VisitedSet first(size_t{64} << 20);
-        for (uint64_t i = 0; i < kKeys; ++i) ASSERT_EQ(first.Add(key(i)), solver::VisitedSet::Insert::Added);
+        solver::VisitedSet<First> first(size_t{64} << 20);
+        for (uint64_t i = 0; i < kKeys; ++i)
+            ASSERT_EQ(first.Add(key(i, First{})), solver::VisitedSet<First>::Insert::Added);
     }
-    solver::VisitedSet second(size_t{64} << 20);
+    solver::VisitedSet<Second> second(size_t{64} << 20);
     for (uint64_t i = 0; i < kKeys; ++i) {
-        ASSERT_FALSE(second.Contains(key(i))) << i;
-        ASSERT_EQ(second.Add(key(i)), solver::VisitedSet::Insert::Added) << i;
+        ASSERT_FALSE(second.Contains(key(i, Second{}))) << i;
+        ASSERT_EQ(second.Add(key(i, Second{})), solver::VisitedSet<Second>::Insert::Added) << i;
     }
     EXPECT_EQ(second.Count(), kKeys);
+    for (uint64_t i = 0; i < kKeys; i += 2) second.Remove(key(i, Second{}));
+    for (uint64_t i = 0; i < 1000; ++i) ASSERT_EQ(second.Contains(key(i, Second{})), i % 2 == 1) << i;
+}
+
+TEST(VisitedSet, ATableLetGoOfComesBackEmpty) {
+    TableComesBackEmpty<uint64_t, uint64_t>();
+    TableComesBackEmpty<solver::WideKey, solver::WideKey>();
+    TableComesBackEmpty<uint64_t, solver::WideKey>();
+}
+
+// A search called off while its table grows leaves the table as it was, full:
+// whether the call comes while the new table is faulted in or while the keys
+// move over (asks 1..16 and 17..19 of this growth), or never.
+TEST(VisitedSet, AGrowthCalledOffLeavesTheTableAsItWas) {
+    using Set = solver::VisitedSet<solver::WideKey>;
+    auto key = [](uint64_t i) { return solver::WideKey{(i + 1) * 0x9E3779B97F4A7C15ull, i}; };
+    constexpr uint64_t kBefore = 196608; // a table of 262,144 slots grows at the next key
+    for (int callOffAt : {1, 16, 17, 19, 40}) {
+        int asks = -1; // not armed yet
+        const std::function<bool()> keepGoing = [&] { return asks < 0 || --asks > 0; };
+        Set set(size_t{64} << 20);
+        set.SetKeepGoing(&keepGoing);
+        for (uint64_t i = 0; i < kBefore; ++i) ASSERT_EQ(set.Add(key(i)), Set::Insert::Added);
+        asks = callOffAt;
+        const Set::Insert next = set.Add(key(kBefore));
+        EXPECT_EQ(next, callOffAt <= 19 ? Set::Insert::Full : Set::Insert::Added) << callOffAt;
+        EXPECT_EQ(set.Count(), kBefore + (next == Set::Insert::Added)) << callOffAt;
+        for (uint64_t i = 0; i < kBefore; i += 97) ASSERT_TRUE(set.Contains(key(i))) << callOffAt << " " << i;
+    }
+}
+
+// Wide keys that share their slot word but differ in the other are two entries.
+TEST(VisitedSet, WideKeysDifferingInTheHighWordAreApart) {
+    solver::VisitedSet<solver::WideKey> set(size_t{1} << 20);
+    EXPECT_EQ(set.Add({5, 1}), solver::VisitedSet<solver::WideKey>::Insert::Added);
+    EXPECT_EQ(set.Add({5, 2}), solver::VisitedSet<solver::WideKey>::Insert::Added);
+    EXPECT_EQ(set.Add({5, 1}), solver::VisitedSet<solver::WideKey>::Insert::Present);
+    set.Remove({5, 1});
+    EXPECT_FALSE(set.Contains({5, 1}));
+    EXPECT_TRUE(set.Contains({5, 2}));
 }
 
 } // namespace

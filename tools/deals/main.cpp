@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SeededDeal.h"
+#include "engine/core/BoundedFile.h"
 #include "solver/Solver.h"
 
 namespace {
@@ -212,10 +213,13 @@ int main(int argc, char** argv) {
     const fs::path countsPath = root / "counts.json";
     nlohmann::json counts = nlohmann::json::object();
     {
-        std::ifstream in(countsPath);
-        if (in) {
-            counts = nlohmann::json::parse(in, nullptr, false);
+        // Two small numbers; anything else under that name is not ours to overwrite.
+        auto file = engine::ReadBoundedFile(countsPath, 64 * 1024, "counts file");
+        if (file.ok()) {
+            counts = nlohmann::json::parse(file.bytes, nullptr, false);
             if (!counts.is_object()) counts = nlohmann::json::object();
+        } else if (file.failure != engine::BoundedRead::Failure::Missing) {
+            return Refuse(file.error);
         }
     }
 

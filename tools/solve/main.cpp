@@ -1,32 +1,37 @@
-// cardmere-solve: decides whether one deal can be won with every card known.
+// cardmere-solve: decides whether one deal, or a game under way, can be won with every card known.
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "SeededDeal.h"
+#include "engine/core/BoundedFile.h"
 #include "solver/Solver.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: cardmere-solve (--deal TEXT | --deal @FILE | --seed N) [options]\n"
-    "Decides whether a Klondike deal can be won when every card is known.\n"
+    "Usage: cardmere-solve (--deal TEXT | --deal @FILE | --seed N | --position TEXT | --position @FILE) [options]\n"
+    "Decides whether a Klondike deal, or a game under way, can be won when every card is known.\n"
     "\n"
     "  --deal TEXT     the deal record in its list form: 52 entries \"N|Suit\" joined by \"_\",\n"
     "                  the last entry on top of the stock (dealt first)\n"
     "  --deal @FILE    the same, read from FILE (a winnable-deal file)\n"
     "  --seed N        the game's own shuffle of seed N\n"
+    "  --position TEXT a table of a game under way, fields separated by \";\" or new lines:\n"
+    "                  \"draw 3; passes 2; c0 4S 9D | KH QC; ... c6 |; stock 5D 2C; waste 8H JS; f0 AS; f1; f2; f3\"\n"
+    "                  (columns: face-down cards, \"|\", the face-up run; piles bottom first; the\n"
+    "                  last stock card is drawn next; passes left, or \"unlimited\"); it gives its\n"
+    "                  own draw mode and passes\n"
+    "  --position @FILE the same, read from FILE\n"
     "  --draw 1|3      cards turned per draw (default 1)\n"
     "  --passes N      passes through the stock allowed, 0 for unlimited (default 0)\n"
     "  --nodes N       node budget, 0 for none (default 100000000)\n"
     "  --seconds S     time budget in seconds, 0 for none (default 60)\n"
     "  --memory-mb M   memory budget of the search in MB, 16..65536 (default 768)\n"
+    "  --keys 64|128   bits of the position keys (default 64 for a deal, 128 for a position)\n"
     "  --solution      print the winning moves\n"
     "  --json          print one JSON object instead of text\n"
     "  --help          this text\n"
@@ -36,7 +41,8 @@ constexpr const char* kUsage =
     "foundations left to right; c2:3>c5 moves three cards from column 2 to column 5.\n"
     "Exit status: 0 with a verdict (winnable, unwinnable or undecided), 2 on bad input.\n";
 
-constexpr size_t kMaxDealFile = 64 * 1024;
+// A deal is 52 entries of at most 10 characters: a real file holds a few hundred bytes.
+constexpr size_t kMaxDealFile = 4 * 1024;
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "cardmere-solve: %s\n", message.c_str());
@@ -49,24 +55,6 @@ template <typename T> bool ParseNumber(std::string_view text, T& value) {
     return ec == std::errc() && ptr == end;
 }
 
-bool ReadDealFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read deal file \"" + path + "\"";
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
-        error = "cannot read deal file \"" + path + "\"";
-        return false;
-    }
-    if (text.size() > kMaxDealFile) {
-        error = "deal file \"" + path + "\" is larger than 64 KB";
-        return false;
-    }
-    return true;
-}
-
 nlohmann::json MoveJson(const solver::SolutionMove& m) {
     const char* kind = m.kind == solver::MoveKind::Draw ? "draw" : m.kind == solver::MoveKind::Recycle ? "recycle" : "move";
     return {{"text", m.Text()}, {"kind", kind}, {"from", m.from}, {"to", m.to}, {"count", m.count}};
@@ -75,8 +63,10 @@ nlohmann::json MoveJson(const solver::SolutionMove& m) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string dealArg;
-    bool haveDeal = false, haveSeed = false, json = false, showSolution = false;
+    std::string dealArg, positionArg;
+    bool haveDeal = false, haveSeed = false, havePosition = false, json = false, showSolution = false;
+    bool modeGiven = false;
+    int keys = 0;
     uint64_t seed = 0;
     solver::SolveOptions options;
     options.maxNodes = 100000000;
@@ -101,16 +91,25 @@ int main(int argc, char** argv) {
             if (!value(v)) return Refuse("--deal needs a value");
             dealArg = std::string(v);
             haveDeal = true;
+        } else if (arg == "--position") {
+            if (!value(v)) return Refuse("--position needs a value");
+            positionArg = std::string(v);
+            havePosition = true;
+        } else if (arg == "--keys") {
+            if (!value(v) || (v != "64" && v != "128")) return Refuse("--keys must be 64 or 128");
+            keys = v == "128" ? 128 : 64;
         } else if (arg == "--seed") {
             if (!value(v) || !ParseNumber(v, seed)) return Refuse("--seed needs a whole number 0..18446744073709551615");
             haveSeed = true;
         } else if (arg == "--draw") {
             if (!value(v) || (v != "1" && v != "3")) return Refuse("--draw must be 1 or 3");
             options.draw = v == "3" ? 3 : 1;
+            modeGiven = true;
         } else if (arg == "--passes") {
             int passes = 0;
             if (!value(v) || !ParseNumber(v, passes) || passes < 0 || passes > 200) return Refuse("--passes must be 0..200");
             options.maxPasses = passes;
+            modeGiven = true;
         } else if (arg == "--nodes") {
             if (!value(v) || !ParseNumber(v, options.maxNodes)) return Refuse("--nodes needs a whole number");
         } else if (arg == "--seconds") {
@@ -126,18 +125,34 @@ int main(int argc, char** argv) {
             return Refuse("unknown option \"" + std::string(arg) + "\" (see --help)");
         }
     }
-    if (haveDeal == haveSeed) return Refuse("give exactly one of --deal and --seed (see --help)");
+    if (haveDeal + haveSeed + havePosition != 1) return Refuse("give exactly one of --deal, --seed and --position (see --help)");
+    if (havePosition && modeGiven) return Refuse("a position gives its own draw mode and passes: drop --draw and --passes");
+    options.wideKeys = keys ? keys == 128 : havePosition;
 
     solver::Deal deal;
+    solver::Position position;
     std::string dealText;
     if (haveSeed) {
         deal = tools::SeededDeal(seed);
         dealText = solver::FormatDeal(deal);
+    } else if (havePosition) {
+        std::string text = positionArg;
+        if (!text.empty() && text[0] == '@') {
+            auto file = engine::ReadBoundedFile(text.substr(1), kMaxDealFile, "position file");
+            if (!file.ok()) return Refuse(file.error);
+            text = std::move(file.bytes);
+        }
+        const solver::PositionParse parsed = solver::ParsePosition(text);
+        if (!parsed.ok) return Refuse("bad position: " + parsed.error);
+        position = parsed.position;
+        options.draw = position.draw;
+        options.maxPasses = position.passes > 0 ? position.passes : 0;
     } else {
         std::string text = dealArg;
         if (!text.empty() && text[0] == '@') {
-            std::string error;
-            if (!ReadDealFile(text.substr(1), text, error)) return Refuse(error);
+            auto file = engine::ReadBoundedFile(text.substr(1), kMaxDealFile, "deal file");
+            if (!file.ok()) return Refuse(file.error);
+            text = std::move(file.bytes);
         }
         const solver::DealParse parsed = solver::ParseDeal(text);
         if (!parsed.ok) return Refuse("bad deal: " + parsed.error);
@@ -145,7 +160,7 @@ int main(int argc, char** argv) {
         dealText = solver::FormatDeal(deal);
     }
 
-    const solver::SolveResult r = solver::Solve(deal, options);
+    const solver::SolveResult r = havePosition ? solver::Solve(position, options) : solver::Solve(deal, options);
 
     if (json) {
         nlohmann::json out = {{"verdict", solver::VerdictName(r.verdict)},
@@ -156,7 +171,13 @@ int main(int argc, char** argv) {
                               {"nodes", r.nodes},
                               {"seconds", r.seconds},
                               {"peak_memory_bytes", r.peakMemoryBytes},
-                              {"deal", dealText}};
+                              {"keys", options.wideKeys ? 128 : 64}};
+        if (havePosition) {
+            out["passes"] = position.passes;
+            out["position"] = solver::FormatPosition(position, "; ");
+        } else {
+            out["deal"] = dealText;
+        }
         if (haveSeed) out["seed"] = seed;
         if (showSolution) {
             nlohmann::json moves = nlohmann::json::array();

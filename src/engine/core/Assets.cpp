@@ -1,4 +1,5 @@
 #include "engine/core/Assets.h"
+#include "engine/core/BoundedFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -19,14 +20,13 @@ void Assets::SetRoot(std::string root) { RootRef() = std::move(root); }
 std::string Assets::Path(const std::string& relative) { return RootRef() + "/" + relative; }
 
 std::optional<std::string> Assets::ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("cannot read file: " + path);
+    // The game's own files: generous, but still no device or runaway file.
+    auto r = ReadBoundedFile(path, 64u << 20);
+    if (!r.ok()) {
+        Log::Error("cannot read file: " + path + " (" + r.error + ")");
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return std::move(r.bytes);
 }
 
 } // namespace engine

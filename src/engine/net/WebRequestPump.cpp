@@ -1,9 +1,6 @@
 #include "engine/net/WebRequestPump.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/FileUrl.h"
@@ -230,29 +228,16 @@ namespace {
 // The whole file, or the reason it cannot be read. Only regular files: a FIFO or a
 // device could block the frame, a folder has no body.
 bool ReadFile(const std::string& path, size_t limit, std::string& out, std::string& error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        error = (errno == ENOENT ? "file not found: " : "cannot open file: ") + path;
-        return false;
+    BoundedRead r = ReadBoundedFile(path, limit);
+    switch (r.failure) {
+    case BoundedRead::Failure::None: out = std::move(r.bytes); return true;
+    case BoundedRead::Failure::Missing: error = "file not found: " + path; break;
+    case BoundedRead::Failure::Folder:
+    case BoundedRead::Failure::NotRegular: error = "not a regular file: " + path; break;
+    case BoundedRead::Failure::TooLarge: error = TooLarge(limit); break;
+    case BoundedRead::Failure::Unreadable: error = "cannot open file: " + path; break;
     }
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0;
-    if (!ok) error = "cannot open file: " + path;
-    else if (!S_ISREG(st.st_mode)) { ok = false; error = "not a regular file: " + path; }
-    else if (static_cast<uint64_t>(st.st_size) > limit) { ok = false; error = TooLarge(limit); }
-    if (ok) {
-        out.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < out.size()) {
-            const ssize_t n = read(fd, out.data() + got, out.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        out.resize(got);  // a file that shrank meanwhile gives what was there
-    }
-    close(fd);
-    return ok;
+    return false;
 }
 
 } // namespace
@@ -297,7 +282,8 @@ void WebRequestPump::Finish(Transfer& t, WebRequest& req) {
         break;
     }
     }
-    if (!req.error_.empty()) Log::Warning("web request " + req.method_ + " " + req.url_ + " failed: " + req.error_);
+    // A development line: the owner of the request logs the one line a player's log gets.
+    if (!req.error_.empty()) Log::Info("web request " + req.method_ + " " + req.url_ + " failed: " + req.error_);
 }
 
 void WebRequestPump::Poll() {

@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,7 +20,7 @@ std::string Stem(const std::string& file) {
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
 }
 
-// Reads one entry, refusing more than `limit` bytes whatever its header claims.
+// Reads one entry, stopping at `limit` bytes whatever its header claims.
 std::optional<std::string> ReadEntry(zip_t* za, zip_uint64_t index, std::size_t limit, std::string& why) {
     zip_file_t* f = zip_fopen_index(za, index, 0);
     if (!f) {
@@ -34,10 +37,9 @@ std::optional<std::string> ReadEntry(zip_t* za, zip_uint64_t index, std::size_t 
             return std::nullopt;
         }
         if (n == 0) break;
-        if (out.size() + static_cast<std::size_t>(n) > limit) {
-            why = "larger than " + std::to_string(limit) + " bytes";
-            zip_fclose(f);
-            return std::nullopt;
+        if (out.size() + static_cast<std::size_t>(n) >= limit) {
+            out.append(buf, limit - out.size());
+            break;
         }
         out.append(buf, static_cast<std::size_t>(n));
     }
@@ -47,57 +49,85 @@ std::optional<std::string> ReadEntry(zip_t* za, zip_uint64_t index, std::size_t 
 
 } // namespace
 
-std::unique_ptr<Bundle> Bundle::FromBytes(std::string bytes) {
-    if (bytes.empty()) {
-        Log::Error("bundle: no data");
+std::unique_ptr<Bundle> Bundle::FromBytes(std::string bytes, const Limits& limits, std::string* error) {
+    auto refuse = [&](const std::string& why) -> std::unique_ptr<Bundle> {
+        if (error) *error = "bundle refused: " + why;
+        else Log::Error("bundle refused: " + why);
         return nullptr;
-    }
+    };
+    if (bytes.empty()) return refuse("no data");
     // libzip reads straight from our buffer; it outlives the archive below.
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
     if (!src) {
-        Log::Error(std::string("bundle: ") + zip_error_strerror(&error));
-        zip_error_fini(&error);
-        return nullptr;
+        const std::string why = zip_error_strerror(&zerr);
+        zip_error_fini(&zerr);
+        return refuse(why);
     }
-    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &error);
+    zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &zerr);
     if (!za) {
-        Log::Error(std::string("bundle: not a ZIP archive (") + zip_error_strerror(&error) + ")");
+        const std::string why = std::string("not a ZIP archive (") + zip_error_strerror(&zerr) + ")";
         zip_source_free(src);
-        zip_error_fini(&error);
-        return nullptr;
+        zip_error_fini(&zerr);
+        return refuse(why);
     }
-    zip_error_fini(&error);
+    zip_error_fini(&zerr);
+    struct Closer {
+        zip_t* za;
+        ~Closer() { zip_discard(za); }  // read-only: nothing to write back
+    } closer{za};
 
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    if (count < 0 || static_cast<zip_uint64_t>(count) > kMaxEntries) {
-        Log::Error("bundle: " + std::to_string(count) + " entries, more than the " + std::to_string(kMaxEntries) +
-                   " allowed");
-        zip_discard(za);
-        return nullptr;
+    if (count < 0 || static_cast<zip_uint64_t>(count) > limits.maxEntries)
+        return refuse(std::to_string(count) + " entries, more than the " + std::to_string(limits.maxEntries) + " allowed");
+
+    // What the central directory announces, before anything is unpacked.
+    zip_uint64_t announced = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
+        if (st.size > limits.maxEntryBytes)
+            return refuse(std::string("entry ") + (st.name ? st.name : "?") + " unpacks to more than " +
+                          ByteSizeText(limits.maxEntryBytes));
+        announced += st.size;
+        if (announced > limits.maxTotalBytes)
+            return refuse("its entries unpack to more than " + ByteSizeText(limits.maxTotalBytes));
     }
 
     auto bundle = std::unique_ptr<Bundle>(new Bundle());
     std::size_t total = 0;
+    double pixels = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
         if (!raw) continue;
         std::string name = raw;
         if (name.empty() || name.back() == '/') continue;  // folders
-        const std::size_t limit = std::min(kMaxEntryBytes, kMaxTotalBytes - total);
+        // One past the limit, so that an entry whose header lies is caught.
+        const std::size_t limit = std::min(limits.maxEntryBytes, limits.maxTotalBytes - total) + 1;
         std::string why;
         auto data = ReadEntry(za, static_cast<zip_uint64_t>(i), limit, why);
-        if (!data) {
-            Log::Error("bundle: entry " + name + " skipped: " + why);
-            continue;
-        }
+        if (!data) return refuse("entry " + name + " cannot be unpacked: " + why);
+        if (data->size() >= limit)
+            return refuse("entry " + name + " unpacks to more than its header says or the limits allow");
         total += data->size();
+        if (const auto format = Sprite::FormatOf(BaseName(name))) {
+            // Pictures are decoded at their declared size when drawn: bound it now.
+            const auto size = Sprite::Measure(*format, *data);
+            if (size && size->x > 0 && size->y > 0) {  // others are refused when looked up
+                const double area = static_cast<double>(size->x) * static_cast<double>(size->y);
+                if (!(area <= limits.maxPicturePixels))
+                    return refuse("picture " + name + " is " + std::to_string(static_cast<long long>(size->x)) + " x " +
+                                  std::to_string(static_cast<long long>(size->y)) + " pixels, more than allowed");
+                pixels += area;
+                if (pixels > limits.maxTotalPixels) return refuse("its pictures hold more pixels than allowed");
+            }
+        }
         if (bundle->entries_.count(name)) continue;
         bundle->names_.push_back(name);
         bundle->entries_.emplace(std::move(name), std::make_shared<const std::string>(std::move(*data)));
     }
-    zip_discard(za);  // read-only: nothing to write back
     return bundle;
 }
 

@@ -14,15 +14,23 @@ namespace engine {
 
 class Bundle {
 public:
-    // Limits that bound what untrusted bytes may make us hold.
-    static constexpr std::size_t kMaxEntries = 1000;
-    static constexpr std::size_t kMaxEntryBytes = 16u << 20;    // one entry, uncompressed
-    static constexpr std::size_t kMaxTotalBytes = 128u << 20;   // all entries, uncompressed
+    // What untrusted bytes may make us hold. A few kilobytes of ZIP can unpack into
+    // gigabytes, and a small PNG can declare a picture of gigapixels; both are caught
+    // from the archive's and the pictures' headers before anything is unpacked or
+    // decoded, and again while unpacking (headers can lie).
+    struct Limits {
+        std::size_t maxEntries = 256;
+        std::size_t maxEntryBytes = 4u << 20;    // one entry, uncompressed
+        std::size_t maxTotalBytes = 16u << 20;   // all entries, uncompressed
+        double maxPicturePixels = 2048.0 * 2048; // one picture, width x height
+        double maxTotalPixels = 4096.0 * 4096;   // all pictures together
+    };
 
-    // Null, with one log line, when the bytes are not a ZIP archive or hold more than
-    // kMaxEntries entries. Entries that are too big or cannot be read are skipped with a
-    // log line naming them.
-    static std::unique_ptr<Bundle> FromBytes(std::string bytes);
+    // Null when the bytes are not a ZIP archive or break a limit: then the whole
+    // bundle is refused, with one line saying why (in *error when given, else logged);
+    // so is an archive with an entry that cannot be unpacked.
+    static std::unique_ptr<Bundle> FromBytes(std::string bytes, const Limits& limits, std::string* error = nullptr);
+    static std::unique_ptr<Bundle> FromBytes(std::string bytes) { return FromBytes(std::move(bytes), Limits{}); }
 
     // The picture of that base name, or null. Measured on first use, then kept.
     std::shared_ptr<Sprite> GetSprite(const std::string& name) const;

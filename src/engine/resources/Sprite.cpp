@@ -87,6 +87,10 @@ std::optional<Vec2> MeasurePng(const std::string& b) {
 
 } // namespace
 
+std::optional<Vec2> Sprite::Measure(Format format, const std::string& bytes) {
+    return format == Format::Svg ? MeasureSvg(bytes) : MeasurePng(bytes);
+}
+
 std::optional<Sprite::Format> Sprite::FormatOf(std::string_view fileName) {
     const auto dot = fileName.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
@@ -103,12 +107,13 @@ std::shared_ptr<Sprite> Sprite::FromBytes(std::string name, std::string folder, 
         Log::Error("sprite " + origin + ": no data");
         return nullptr;
     }
-    std::optional<Vec2> px = format == Format::Svg ? MeasureSvg(*bytes) : MeasurePng(*bytes);
+    std::optional<Vec2> px = Measure(format, *bytes);
     if (!px) {
         Log::Error("sprite " + origin + ": not a readable " + (format == Format::Svg ? "SVG" : "PNG") + " picture");
         return nullptr;
     }
-    if (!(px->x > 0 && px->y > 0 && px->x <= kMaxPixels && px->y <= kMaxPixels)) {
+    if (!(px->x > 0 && px->y > 0 && px->x <= kMaxPixels && px->y <= kMaxPixels &&
+          static_cast<double>(px->x) * px->y <= kMaxArea)) {
         Log::Error("sprite " + origin + ": unusable size " + std::to_string(px->x) + " x " + std::to_string(px->y));
         return nullptr;
     }

@@ -27,6 +27,9 @@ public:
                                              float pixelsPerUnit = 1.0f);
     // Reads and measures a .svg or .png file; the name is the file name without extension.
     static std::shared_ptr<Sprite> FromFile(const std::string& path, std::string folder);
+    // The picture's size in pixels from its header (PNG) or root element (SVG), without
+    // decoding it; nullopt when the bytes are not a picture of that format.
+    static std::optional<Vec2> Measure(Format format, const std::string& bytes);
     // Svg or Png from a file name's extension (case-insensitive), else nullopt.
     static std::optional<Format> FormatOf(std::string_view fileName);
 
@@ -40,8 +43,10 @@ public:
     // Unique per sprite object in this process; renderers key their texture caches on it.
     std::uint64_t Id() const { return id_; }
 
-    // Largest picture side accepted, in pixels (bounds the memory one picture may take).
+    // Largest picture accepted, in pixels: a side, and width x height (a picture is
+    // decoded whole before it is scaled, so the area bounds its memory and time).
     static constexpr float kMaxPixels = 8192;
+    static constexpr double kMaxArea = 4096.0 * 4096.0;
 
 private:
     Sprite() = default;

@@ -1,6 +1,9 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <span>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -11,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 
@@ -107,15 +111,71 @@ bool HeadlessBackend::Render(std::string* error) {
     return true;
 }
 
+namespace {
+
+// An SDL stream that collects what is written into a string: the PNG is encoded in
+// memory first, so that a failing disk can be told apart from a failing encoder.
+struct MemoryStream {
+    std::string bytes;
+    Sint64 at = 0;
+};
+
+SDL_RWops* OpenMemoryStream(MemoryStream& m) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &m;
+    rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<MemoryStream*>(c->hidden.unknown.data1)->bytes.size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        auto* m = static_cast<MemoryStream*>(c->hidden.unknown.data1);
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? m->at : static_cast<Sint64>(m->bytes.size());
+        if (base + offset < 0) return SDL_SetError("seek before the start");
+        return m->at = base + offset;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        auto* m = static_cast<MemoryStream*>(c->hidden.unknown.data1);
+        const size_t len = size * n;
+        const size_t end = static_cast<size_t>(m->at) + len;
+        if (m->bytes.size() < end) m->bytes.resize(end);
+        std::memcpy(m->bytes.data() + m->at, p, len);
+        m->at = static_cast<Sint64>(end);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+} // namespace
+
 bool HeadlessBackend::Screenshot(const std::string& file, std::string* error) {
     if (!Render(error)) return false;
-    std::string why;
-    if (IMG_SavePNG(offscreen_->surface, file.c_str()) != 0) {
-        why = "cannot write " + file + ": " + IMG_GetError();
+    auto fail = [&](const std::string& why) {
         Log::Error("screenshot: " + why);
         if (error) *error = why;
         return false;
-    }
+    };
+    // Only a file is replaced: a device, a folder or a link's target is not ours.
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail("cannot write " + file + ": not a regular file");
+
+    MemoryStream png;
+    SDL_RWops* rw = OpenMemoryStream(png);
+    if (!rw || IMG_SavePNG_RW(offscreen_->surface, rw, 1) != 0 || png.bytes.empty())
+        return fail(std::string("cannot encode the picture: ") + IMG_GetError());
+    // Written beside the target and renamed over it: a full disk leaves no partial picture.
+    std::string why;
+    const auto* data = reinterpret_cast<const uint8_t*>(png.bytes.data());
+    if (!AtomicFile::Write(file, std::span<const uint8_t>(data, png.bytes.size()), &why))
+        return fail(why);
+    // The stored records' writer keeps its files private; a picture is for showing.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read | std::filesystem::perms::others_read, ec);
     return true;
 }
 

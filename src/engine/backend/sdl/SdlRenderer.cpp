@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/backend/sdl/FontFiles.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -20,12 +21,13 @@ constexpr int kMaxFontPixels = 512;
 constexpr int kKeepFrames = 300;  // about five seconds at 60 frames a second
 constexpr size_t kMaxTextTextures = 2048;
 
+// Empty until the first text asks: then fontconfig, or the fallback in the assets.
 std::string& RegularFont() {
-    static std::string p = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static std::string p;
     return p;
 }
 std::string& BoldFont() {
-    static std::string p = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static std::string p;
     return p;
 }
 
@@ -248,8 +250,14 @@ TTF_Font* SdlRenderer::Font(bool bold, int pixels) {
     // One open face per weight, resized on demand: animated texts ask for many sizes.
     FontSlot& slot = bold ? bold_ : regular_;
     if (!slot.font) {
-        const std::string& file = bold ? BoldFont() : RegularFont();
+        std::string& file = bold ? BoldFont() : RegularFont();
+        if (file.empty()) file = FontFiles::Find(bold);
         slot.font = TTF_OpenFont(file.c_str(), pixels);
+        if (!slot.font && file != FontFiles::Fallback(bold)) {
+            Log::Error("font " + file + " cannot be opened: " + TTF_GetError() + "; using the game's own");
+            file = FontFiles::Fallback(bold);
+            slot.font = TTF_OpenFont(file.c_str(), pixels);
+        }
         if (!slot.font) {
             Log::Error("font " + file + " cannot be opened: " + TTF_GetError() + "; texts are not drawn");
             fontFailed_ = true;

@@ -39,7 +39,8 @@ public:
     // Drops every texture (the device lost them, or tests).
     void ClearCaches();
 
-    // Where fonts come from (default: Debian's DejaVu Sans and DejaVu Sans Bold).
+    // Where fonts come from (default: DejaVu Sans and DejaVu Sans Bold through fontconfig,
+    // else the game's fallback; see FontFiles).
     static void SetFontFiles(std::string regular, std::string bold);
 
     // Cache figures, for tests and the diagnostics overlay.
