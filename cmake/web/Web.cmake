@@ -6,6 +6,11 @@ if(NOT EXISTS "${CARDMERE_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in '${CARDMERE_WEB_PREFIX}': build with `make web`.")
 endif()
 
+# The game alone: no tests, benchmarks or fuzz entries in the browser.
+set(CARDMERE_TESTS OFF CACHE BOOL "" FORCE)
+set(CARDMERE_BENCH OFF CACHE BOOL "" FORCE)
+set(CARDMERE_FUZZ OFF CACHE BOOL "" FORCE)
+
 # A new set of libraries (a new key): forget what the lookups found in the old one.
 if(DEFINED CACHE{CARDMERE_WEB_PREFIX_USED} AND NOT CARDMERE_WEB_PREFIX_USED STREQUAL CARDMERE_WEB_PREFIX)
   foreach(var __pkg_config_checked_SDL2 __pkg_config_checked_PUGIXML __pkg_config_checked_LIBZIP
@@ -41,6 +46,9 @@ add_link_options(-fexceptions)
 # by value lives in the caller's stack frame, gone before the callee reads it.
 add_compile_options(-mtail-call -fno-optimize-sibling-calls)
 add_link_options(-mtail-call)
+
+# No fontconfig in a browser (FontFiles uses the assets' font): the renderer links nothing for it.
+add_library(PkgConfig::FONTCONFIG INTERFACE IMPORTED)
 
 # What the static libraries need of each other (pkg-config's private requirements).
 add_library(cardmere_web_static_deps INTERFACE)

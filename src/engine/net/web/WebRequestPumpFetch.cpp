@@ -9,15 +9,13 @@
 #include "engine/net/WebRequestPump.h"
 
 #include <emscripten.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <cstdint>
 #include <map>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/FileUrl.h"
@@ -75,30 +73,18 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::string TooLarge(size_t limit) { return "response body exceeds " + std::to_string(limit) + " bytes"; }
 
+// The whole file, or the reason it cannot be read (regular files only).
 bool ReadFile(const std::string& path, size_t limit, std::string& out, std::string& error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        error = (errno == ENOENT ? "file not found: " : "cannot open file: ") + path;
-        return false;
+    BoundedRead r = ReadBoundedFile(path, limit);
+    switch (r.failure) {
+    case BoundedRead::Failure::None: out = std::move(r.bytes); return true;
+    case BoundedRead::Failure::Missing: error = "file not found: " + path; break;
+    case BoundedRead::Failure::Folder:
+    case BoundedRead::Failure::NotRegular: error = "not a regular file: " + path; break;
+    case BoundedRead::Failure::TooLarge: error = TooLarge(limit); break;
+    case BoundedRead::Failure::Unreadable: error = "cannot open file: " + path; break;
     }
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0;
-    if (!ok) error = "cannot open file: " + path;
-    else if (!S_ISREG(st.st_mode)) { ok = false; error = "not a regular file: " + path; }
-    else if (static_cast<uint64_t>(st.st_size) > limit) { ok = false; error = TooLarge(limit); }
-    if (ok) {
-        out.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < out.size()) {
-            const ssize_t n = read(fd, out.data() + got, out.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        out.resize(got);
-    }
-    close(fd);
-    return ok;
+    return false;
 }
 
 } // namespace
@@ -320,7 +306,8 @@ void WebRequestPump::Finish(Transfer& t, WebRequest& req) {
         }
         break;
     }
-    if (!req.error_.empty()) Log::Warning("web request " + req.method_ + " " + req.url_ + " failed: " + req.error_);
+    // A development line: the owner of the request logs the one line a player's log gets.
+    if (!req.error_.empty()) Log::Info("web request " + req.method_ + " " + req.url_ + " failed: " + req.error_);
 }
 
 void WebRequestPump::Poll() {
