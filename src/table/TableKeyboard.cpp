@@ -415,7 +415,8 @@ void TableKeyboard::OnShortcut(const engine::KeyPress& k) {
         // As the pause dialog's new-game button: the table is given up until confirmed.
         TableScreen::IsShown = false;
         Pop::PopPanel("NewGamePop");
-    } else if ((plain && k.key == KeyCode::F1) || (k.Only(engine::KeyModShift) && k.key == KeyCode::Slash)) {
+    } else if ((plain && k.key == KeyCode::F1) || (k.key == KeyCode::Slash && (plain || k.Only(engine::KeyModShift)))) {
+        // "?" (or "/" where the layout gives "?" without Shift): the keys.
         Pop::PopPanel("KeysPop");
     }
 }
