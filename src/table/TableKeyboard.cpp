@@ -108,6 +108,13 @@ void TableKeyboard::Attach(GamePage& page) {
 void TableKeyboard::OnDestroy() {
     if (listener_ >= 0) engine::Input::RemoveKeyListener(listener_);
     listener_ = -1;
+    // The piles' nodes are freed with this one; nothing may call back into it meanwhile.
+    for (Node* n : nodes_)
+        if (auto* f = n ? n->GetComponent<engine::Focusable>() : nullptr) {
+            f->bounds = nullptr;
+            f->onKey = nullptr;
+            f->onActivate = nullptr;
+        }
     page_ = nullptr;
 }
 
