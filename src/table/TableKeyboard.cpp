@@ -94,9 +94,11 @@ void TableKeyboard::Attach(GamePage& page) {
         if (!n) continue;
         auto& f = n->AddComponent<engine::Focusable>();
         f.hitArea = area;
-        f.bounds = [this, code](Vec2& min, Vec2& max) { return Bounds(code, min, max); };
-        f.onKey = [this, code](const engine::KeyPress& k) { return OnKey(code, k); };
-        f.onActivate = [this, code] { Activate(code); };
+        f.bounds = [this, alive = alive_, code](Vec2& min, Vec2& max) { return *alive && Bounds(code, min, max); };
+        f.onKey = [this, alive = alive_, code](const engine::KeyPress& k) { return *alive && OnKey(code, k); };
+        f.onActivate = [this, alive = alive_, code] {
+            if (*alive) Activate(code);
+        };
     }
     // The stock pile stands for its top card's back and the recycle button; the
     // background takes taps, not the focus.
@@ -108,13 +110,8 @@ void TableKeyboard::Attach(GamePage& page) {
 void TableKeyboard::OnDestroy() {
     if (listener_ >= 0) engine::Input::RemoveKeyListener(listener_);
     listener_ = -1;
-    // The piles' nodes are freed with this one; nothing may call back into it meanwhile.
-    for (Node* n : nodes_)
-        if (auto* f = n ? n->GetComponent<engine::Focusable>() : nullptr) {
-            f->bounds = nullptr;
-            f->onKey = nullptr;
-            f->onActivate = nullptr;
-        }
+    // The hooks on the piles and buttons may be asked once more before their nodes go.
+    *alive_ = false;
     page_ = nullptr;
 }
 
@@ -216,7 +213,7 @@ bool TableKeyboard::OnKey(int code, const engine::KeyPress& k) {
     if (!page_) return false;
     if (k.key == KeyCode::Tab && (k.Only(engine::KeyModNone) || k.Only(engine::KeyModShift))) {
         if (holding_) StepStops(k.Has(engine::KeyModShift));
-        else Tab(code, k.Has(engine::KeyModShift));
+        else Tab(PileNode(code), k.Has(engine::KeyModShift));
         return true;
     }
     if (!k.Only(engine::KeyModNone)) return false;
@@ -244,14 +241,34 @@ void TableKeyboard::StepStops(bool backwards) {
     if (Node* node = PileNode(stops_[static_cast<size_t>((i + (backwards ? n - 1 : 1)) % n)])) Focus::Set(node);
 }
 
-void TableKeyboard::Tab(int code, bool backwards) {
+void TableKeyboard::Tab(Node* from, bool backwards) {
     // The piles in their order, then the table's other controls in reading order.
     std::vector<Node*> ring;
     for (int c : kOrder)
         if (Node* n = PileNode(c); n && Focus::Reachable(n)) ring.push_back(n);
-    for (Node* n : Focus::Candidates())
-        if (CodeOf(n) == kNone) ring.push_back(n);
-    const auto it = std::find(ring.begin(), ring.end(), PileNode(code));
+    Node* root = page_->UIParent ? page_->UIParent : page_->node();
+    for (Node* n : Focus::Candidates()) {
+        if (CodeOf(n) != kNone) continue;
+        ring.push_back(n);
+        // The table's buttons go on round the same ring (a click stays a click).
+        if (n->IsChildOf(root) && !n->GetComponent<engine::Focusable>()) {
+            auto& f = n->AddComponent<engine::Focusable>();
+            // A button that takes no clicks takes no focus either (off screen: out of reach).
+            f.bounds = [n](Vec2& min, Vec2& max) {
+                auto* b = n->GetComponent<engine::Button>();
+                if (b && b->enabled() && b->interactable()) return false;
+                min = {1e6f, 1e6f};
+                max = {1e6f + 1, 1e6f + 1};
+                return true;
+            };
+            f.onKey = [this, alive = alive_, n](const engine::KeyPress& k) {
+                if (!*alive || k.key != KeyCode::Tab || !(k.Only(engine::KeyModNone) || k.Only(engine::KeyModShift))) return false;
+                Tab(n, k.Has(engine::KeyModShift));
+                return true;
+            };
+        }
+    }
+    const auto it = std::find(ring.begin(), ring.end(), from);
     if (ring.empty() || it == ring.end()) return;
     const long n = static_cast<long>(ring.size());
     Node* next = ring[static_cast<size_t>(((it - ring.begin()) + (backwards ? n - 1 : 1)) % n)];

@@ -21,6 +21,7 @@
 // piles and slots, the buttons' clicks), so keyboard moves keep the rules, scores,
 // journal and animations of pointer moves.
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -71,7 +72,7 @@ private:
     void StartHolding(int source, size_t firstChosen);
     void StopHolding();
     void StepStops(bool backwards);
-    void Tab(int code, bool backwards);
+    void Tab(engine::Node* from, bool backwards);
     void MoveInRows(int code, engine::KeyCode key);
     int RunLength(int column) const;
     bool Bounds(int code, engine::Vec2& min, engine::Vec2& max) const;
@@ -89,4 +90,5 @@ private:
     int source_ = -99;
     std::vector<int> stops_;
     int listener_ = -1;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -4,6 +4,7 @@
 // and pictures of the focus frame (written to <build>/keyboard-screenshots/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -311,6 +312,23 @@ TEST_F(KeyboardPlay, ColumnDepthChoosesThePartAndItsPlaces) {
     Key("Escape", "step 0.3");
     EXPECT_EQ(State()["columns"][0].size(), 2u);
     EXPECT_EQ(State()["journal"].size(), 1u);
+
+    // Tab walks the piles in order, then the table's buttons, and comes round to the stock.
+    ASSERT_NO_FATAL_FAILURE(FocusOn(5));
+    Key("Tab");
+    EXPECT_EQ(Focused(), 6);
+    std::vector<std::string> buttons;
+    for (int i = 0; i < 10 && Focused() != -2; ++i) {
+        Key("Tab");
+        if (Focused() == -99) buttons.push_back(FocusPath());
+    }
+    EXPECT_EQ(Focused(), -2);
+    for (const char* b : {"Canvas/GamePage/btnPause", "Canvas/GamePage/btnUndo", "Canvas/GamePage/btnHint"})
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), b), buttons.end()) << b << " " << testing::PrintToString(buttons);
+    Key("Tab shift");
+    EXPECT_EQ(Focused(), -99);
+    Key("Tab");
+    EXPECT_EQ(Focused(), -2);
 }
 
 TEST_F(KeyboardPlay, ShortcutsAndTheKeysPanel) {
