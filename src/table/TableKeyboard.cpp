@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ads/ADController.h"
+#include "card/effects/ScaleEff.h"
 #include "card/object/PokerCard.h"
 #include "engine/core/Node.h"
 #include "engine/input/PointerEvents.h"
@@ -394,6 +395,19 @@ void TableKeyboard::StartHolding(int source, size_t firstChosen) {
     if (Node* n = PileNode(target != stops_.end() ? *target : source)) Focus::Set(n);
 }
 
+int TableKeyboard::HintTarget() const {
+    // The raised cards of the target pile, or its pulsing slot.
+    for (int code : stops_) {
+        if (code == source_) continue;
+        for (const PokerCard* card : page_->checkedCardsList)
+            if (card && card->CardColumn == code) return code;
+        const auto& pulses = code >= 7 ? page_->CollectAreaEffs : page_->CardAreaEffs;
+        const size_t i = static_cast<size_t>(code >= 7 ? code - 7 : code);
+        if (i < pulses.size() && pulses[i] && pulses[i]->enabled()) return code;
+    }
+    return kNone;
+}
+
 void TableKeyboard::StopHolding() {
     holding_ = false;
     stops_.clear();
@@ -432,7 +446,10 @@ void TableKeyboard::OnShortcut(const engine::KeyPress& k) {
     if (plain && k.key == KeyCode::H) {
         Press(page_->btnHint);
         // A hint picks its cards up: the keys can take them to the place it shows.
-        if (!page_->SelectedCardsList.empty()) StartHolding(page_->SelectedCardsList.front()->CardColumn, 0);
+        if (!page_->SelectedCardsList.empty()) {
+            StartHolding(page_->SelectedCardsList.front()->CardColumn, 0);
+            if (const int shown = HintTarget(); shown != kNone) FocusPile(shown);
+        }
     } else if (plain && k.key == KeyCode::A) {
         if (page_->AutoCompleteHeight() >= 50) Press(page_->btnAutoComplete);
     } else if (k.Only(engine::KeyModCtrl) && k.key == KeyCode::N) {

@@ -71,6 +71,8 @@ private:
     void PutBack();
     void StartHolding(int source, size_t firstChosen);
     void StopHolding();
+    // The place the hint on show points at among the stops, or -99.
+    int HintTarget() const;
     void StepStops(bool backwards);
     void Tab(engine::Node* from, bool backwards);
     void MoveInRows(int code, engine::KeyCode key);
