@@ -27,6 +27,7 @@
 #include "screens/Extension.h"
 #include "screens/GameRoot.h"
 #include "screens/Pop.h"
+#include "table/TableKeyboard.h"
 
 using engine::Node;
 using engine::Vec3;
@@ -92,6 +93,7 @@ void GamePage::Start() {
     backKeyRegistered_ =
         BackKeyManager::TryRegister(kBackKey, [this](const std::string& key) { return OnBackKeyPressed(key); }, false, 1);
     WireNodes();
+    keyboard = &TableKeyboard::AddTo(*this);
     SelectedCardColumn = -2;
     SelectedCardIndex = -1;
     SetImageColor(maskForDealCard, kDealMaskColor);
@@ -228,6 +230,7 @@ void GamePage::SetActive() {
 void GamePage::OnPauseRelease(Node*) { OpenDialog("PausePop"); }
 
 bool GamePage::OnBackKeyPressed(const std::string&) {
+    if (keyboard && keyboard->OnBackKey()) return false;
     OnPauseRelease(nullptr);
     return false;
 }

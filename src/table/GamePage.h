@@ -46,6 +46,7 @@ class Text;
 }
 class PokerCard;
 class ScaleEff;
+class TableKeyboard;
 
 // The move search's answer (table/model/MoveSearch.h).
 using HintMove = table::HintMove;
@@ -288,6 +289,9 @@ public:
     PokerCard* MakeCard(Suit suit, int number, engine::Node* parent);
     // The card's three callbacks: back pressed -> draw, face pressed -> select, released.
     void ConnectCard(PokerCard& card);
+
+    // Keyboard play on the table (TableKeyboard.h), made at the start.
+    TableKeyboard* keyboard = nullptr;
 
 private:
     void WireNodes();
