@@ -35,7 +35,9 @@ PokerCard* GamePage::MakeCard(Suit suit, int number, Node* parent) {
 
 void GamePage::ConnectCard(PokerCard& card) {
     card.OnCardBackPressAction = [this](PokerCard* c) { ClickCardBackToOpen(c); };
-    card.OnCardSelectedAction = [this](PokerCard* c) { OnPlayerSelected(c); };
+    card.OnCardSelectedAction = [this](PokerCard* c) {
+        if (!SendHomeOnDoubleClick(c)) OnPlayerSelected(c);
+    };
     card.OnCardReleaseAction = [this](PokerCard* c) { OnPlayerRelease(c); };
 }
 
