@@ -38,7 +38,12 @@ void GamePage::ConnectCard(PokerCard& card) {
     card.OnCardSelectedAction = [this](PokerCard* c) {
         if (!SendHomeOnDoubleClick(c)) OnPlayerSelected(c);
     };
-    card.OnCardReleaseAction = [this](PokerCard* c) { OnPlayerRelease(c); };
+    card.OnCardReleaseAction = [this](PokerCard* c) {
+        // A card sent home by a double click may still be dragged by that press: it
+        // carried nothing, and its next pick-up is a tap again.
+        if (c && !c->IsSelecting()) c->DragOrNot = false;
+        OnPlayerRelease(c);
+    };
 }
 
 void GamePage::InitCards() {

@@ -324,9 +324,15 @@ TEST_F(Redoing, ADoubleClickByPointerOnTheTableSendsTheCardHomeAndTheBackgroundS
     const engine::Vec2 at = Centre(ace);
     TapAt(at);
     Run(0.1f);
-    TapAt(at);
+    // The second press goes on into a drag: the card is home already and stays there.
+    Drag(at, at + engine::Vec2{40, -60});
     Run(0.5f);
     EXPECT_EQ(Piles(), "w=3C c0=#9C,AS c1=2S f0=AH");
+    // Its next press is a tap-select as ever.
+    Tap("AH");
+    EXPECT_EQ(Piles(), "w=3C c0=#9C,AS c1=2S h=AH");
+    Page().CancelSelectCardList(true);
+    Run(0.3f);
     // The background's double tap collects what fits, as before.
     const engine::Vec2 bg{0, -200};
     TapAt(bg);
