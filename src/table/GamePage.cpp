@@ -398,7 +398,7 @@ void GamePage::RecordStep(const StepAction& step) {
     if (!model_.Apply(step, Draw()))
         engine::Log::Warning("GamePage: the step " + step.ToString() + " does not match the table's model");
     StepActions->push_back(step);
-    if (!redo_.replaying) redo_.Forget();
+    NoteRecorded(step);
     GameData::Instance().AddStep();
     ShowSteps();
 }

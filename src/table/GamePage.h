@@ -303,6 +303,8 @@ public:
     // A press on a card in play: true when it was the second of a double click and the
     // card went home (the press is then used up).
     bool SendHomeOnDoubleClick(PokerCard* card);
+    // A step was appended to the journal (by RecordStep): a new move ends redo.
+    void NoteRecorded(const StepAction& step);
 
 private:
     void WireNodes();
@@ -313,6 +315,6 @@ private:
     HintMove lastFound_;  // what the last search for the hint button found
     table::TableModel model_;
     GamePageRedo redo_;
-    bool ReplayStep(const StepAction& step);
+    bool ReplayStep(const GamePageRedo::Undone& undone);
     bool TableOnTop() const;
 };

@@ -64,11 +64,22 @@ void GamePageRedo::Forget() {
 
 bool GamePage::CanRedo() const { return !redo_.steps.empty(); }
 
+void GamePage::NoteRecorded(const StepAction& step) {
+    const size_t at = StepActions->empty() ? 0 : StepActions->size() - 1;
+    if (redo_.collected.size() <= at) redo_.collected.resize(at + 1);
+    redo_.collected[at] =
+        redo_.replaying ? redo_.replayingCollected : IsDealMaskOn() && IsFoundationCode(step.To) && !step.IsResetWashedList;
+    if (!redo_.replaying) redo_.Forget();
+}
+
 void GamePage::RememberUndone(const StepAction& step, bool tookBack) {
     // A recycle of an empty waste changes no card but still uses up a pass: it can be
     // made again like any other.
     if (!tookBack && !step.IsResetWashedList) return;
-    redo_.steps.push_back(step);
+    // Undo takes the journal's last record, still in it at this point.
+    const size_t at = StepActions->empty() ? 0 : StepActions->size() - 1;
+    const bool collected = at < redo_.collected.size() && redo_.collected[at];
+    redo_.steps.push_back({step, collected});
     redo_.ShowButton();
 }
 
@@ -78,14 +89,17 @@ void GamePage::Redo() {
     CancelSelectCardList(true);
     // The same cool-down as undo: the cards of the last step land first.
     if (popStepTime > 0) return;
-    const StepAction step = redo_.steps.back();
+    const GamePageRedo::Undone undone = redo_.steps.back();
+    const StepAction& step = undone.step;
     redo_.steps.pop_back();
     popStepTime = step.PreCardIsBack ? kCoolDownAfterTurn : kCoolDown;
 
     const size_t before = StepActions->size();
     redo_.replaying = true;
-    const bool made = ReplayStep(step);
+    redo_.replayingCollected = undone.collected;
+    const bool made = ReplayStep(undone);
     redo_.replaying = false;
+    redo_.replayingCollected = false;
     if (!made || StepActions->size() != before + 1 || !SameStep(StepActions->back(), step)) {
         engine::Log::Warning("GamePage: the step " + step.ToString() + " cannot be made again; nothing is left to redo");
         redo_.steps.clear();
@@ -93,7 +107,8 @@ void GamePage::Redo() {
     redo_.ShowButton();
 }
 
-bool GamePage::ReplayStep(const StepAction& step) {
+bool GamePage::ReplayStep(const GamePageRedo::Undone& undone) {
+    const StepAction& step = undone.step;
     if (step.IsResetWashedList) {
         OnResetBackCardsRelease();
         return true;
@@ -120,6 +135,14 @@ bool GamePage::ReplayStep(const StepAction& step) {
     const table::Card top = target.empty() ? table::Card{} : CardOf(*target.back());
     const table::Card* onto = target.empty() ? nullptr : &top;
     if (to->IsColumn() ? !table::FitsOnColumn(bottom, onto) : !table::FitsOnFoundation(bottom, onto)) return false;
+
+    // Collected once, collected again: the same first foundation that takes the card
+    // (the table is as it was), the collection's flight and sound, then the win test.
+    if (undone.collected && (from->IsWaste() || from->IsColumn())) {
+        CheckCollectCard(step.From);
+        CheckIsWin();
+        return true;
+    }
 
     // Picked up as a press would, but exactly the cards of the step, then put down as a
     // tap on the target puts them: they fly there.

@@ -33,8 +33,16 @@ public:
     GamePageRedo& operator=(const GamePageRedo&) = delete;
     ~GamePageRedo();
 
-    std::vector<StepAction> steps;  // undone, the next to redo last
+    struct Undone {
+        StepAction step;
+        bool collected = false;  // made by the automatic collection
+    };
+    std::vector<Undone> steps;      // undone, the next to redo last
     bool replaying = false;         // a redo is making its step: keep the rest
+    bool replayingCollected = false;
+    // Per journal position: the step was made by the automatic collection (whose rounds
+    // run under the input mask), so that a redo of it collects again, with its sound.
+    std::vector<bool> collected;
     engine::Node* button = nullptr; // "btnRedo", shown while steps is not empty
     int keyListener = 0;
 

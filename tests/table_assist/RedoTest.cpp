@@ -97,7 +97,7 @@ TEST_F(Redoing, EveryKindOfUndoneStepIsMadeAgainExactly) {
         Run(1.0f);
         const json made = State();
         const int steps = Data().steps;
-        const bool sounded = !Sounds().empty();
+        const auto sounds = Sounds();
         ASSERT_EQ(Journal().size(), journal + 1);
         EXPECT_FALSE(Page().CanRedo());
         EXPECT_FALSE(RedoShown());
@@ -117,7 +117,7 @@ TEST_F(Redoing, EveryKindOfUndoneStepIsMadeAgainExactly) {
         EXPECT_EQ(Data().score, Page().score);
         EXPECT_FALSE(Page().CanRedo());
         EXPECT_FALSE(RedoShown());
-        EXPECT_EQ(!Sounds().empty(), sounded) << "the move sounds as it did";
+        EXPECT_EQ(Sounds(), sounds) << "the move sounds as it did";
         Page().tagForCheckCollection = false;
         CloseDialogs();
     }
