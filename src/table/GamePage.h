@@ -303,7 +303,8 @@ public:
     // A press on a card in play: true when it was the second of a double click and the
     // card went home (the press is then used up).
     bool SendHomeOnDoubleClick(PokerCard* card);
-    // A step was appended to the journal (by RecordStep): a new move ends redo.
+    // A step was appended to the journal (by RecordStep): notes whether the collection
+    // made it, and a new move ends redo.
     void NoteRecorded(const StepAction& step);
 
 private:
