@@ -183,6 +183,7 @@ void GamePage::WireNodes() {
         if (pulse) pulse->Init(0.8f, 0.7f, 0.15f, false);
         CollectAreaEffs.push_back(pulse);
     }
+    WireRedo(root);
 }
 
 void GamePage::OnDestroy() {
@@ -400,6 +401,7 @@ void GamePage::RecordStep(const StepAction& step) {
     if (!model_.Apply(step, Draw()))
         engine::Log::Warning("GamePage: the step " + step.ToString() + " does not match the table's model");
     StepActions->push_back(step);
+    NoteRecorded(step);
     GameData::Instance().AddStep();
     ShowSteps();
 }
