@@ -27,6 +27,7 @@
 #include "screens/Extension.h"
 #include "screens/GameRoot.h"
 #include "screens/Pop.h"
+#include "screens/WinPop.h"
 
 using engine::Node;
 using engine::Vec3;
@@ -187,6 +188,7 @@ void GamePage::OnDestroy() {
     if (backKeyRegistered_) BackKeyManager::Rescind(kBackKey);
     backKeyRegistered_ = false;
     CardTable::Forget(this);
+    if (WinPop::EnterWin && Instance == this) WinPop::EnterWin = nullptr;
     if (Instance == this) {
         Instance = nullptr;
         IsGamePageShow = false;
@@ -239,6 +241,7 @@ void GamePage::IntialGame() {
     // Stored back as the mode played (any value but 3 plays as draw one), first, so that
     // the pass limit of a new deal is worked out for that mode.
     gd.cardMode = static_cast<int32_t>(Draw());
+    recorder_.SetUp(gd.IsContinue, gd.IsRestart, gd.cardMode, gd.scoreMode);
     if (Scoring() == table::ScoreMode::Vegas) {
         score = *table::StartScore(gd.scoreMode);
         ShowScore();
@@ -254,6 +257,7 @@ void GamePage::IntialGame() {
         if (btnResetBackCards) btnResetBackCards->SetActive(false);
         if (unenableSpritebg) unenableSpritebg->SetActive(true);
     }
+    recorder_.SetUpDone(!StepActions->empty());
     CheckIsWin();
 }
 
@@ -397,6 +401,7 @@ void GamePage::RecordStep(const StepAction& step) {
     if (!model_.Apply(step, Draw()))
         engine::Log::Warning("GamePage: the step " + step.ToString() + " does not match the table's model");
     StepActions->push_back(step);
+    recorder_.Step();
     GameData::Instance().AddStep();
     ShowSteps();
 }
