@@ -401,9 +401,9 @@ void GamePage::RecordStep(const StepAction& step) {
     if (!model_.Apply(step, Draw()))
         engine::Log::Warning("GamePage: the step " + step.ToString() + " does not match the table's model");
     StepActions->push_back(step);
-    recorder_.Step();
     GameData::Instance().AddStep();
     ShowSteps();
+    recorder_.Step(GameData::Instance().steps, GameData::Instance().playTotalTime, score);
 }
 
 void GamePage::ShowSteps() {

@@ -29,10 +29,12 @@ void GameRecorder::SetUpDone(bool hasMoves) {
     started_ = true;
 }
 
-void GameRecorder::Step() {
-    if (started_) return;
-    id_ = GameHistory::Instance().StartGame(setup_);
-    started_ = true;
+void GameRecorder::Step(int32_t moves, int32_t seconds, int32_t score) {
+    if (!started_) {
+        id_ = GameHistory::Instance().StartGame(setup_);
+        started_ = true;
+    }
+    if (Counting()) GameHistory::Instance().Progress(moves, seconds, score);
 }
 
 bool GameRecorder::Counting() const { return started_ && id_ != 0 && GameHistory::Instance().Current.Id == id_; }

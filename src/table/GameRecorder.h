@@ -10,6 +10,7 @@
 //   |                                         | game gives up the game still open        |
 //   | set-up done, a continued game with moves| ResumeGame: the same game goes on        |
 //   | first journal step                      | StartGame                                |
+//   | every journal step                      | Progress (in memory)                     |
 //   | table saved                             | Progress, and the history stored with it |
 //   | game-over dialog                        | FinishGame(Lost)                         |
 //   | win dialog over a won table             | EnterWin (FinishGame(Won)); a game the   |
@@ -25,8 +26,8 @@ public:
     void SetUp(bool isContinue, bool isRestart, int32_t cardMode, int32_t scoreMode);
     // After it: `hasMoves` when the page's journal holds steps.
     void SetUpDone(bool hasMoves);
-    // Every journal step.
-    void Step();
+    // Every journal step, with the figures after it (kept for a game given up later).
+    void Step(int32_t moves, int32_t seconds, int32_t score);
     void Progress(int32_t moves, int32_t seconds, int32_t score);
     void Lost(int32_t moves, int32_t seconds, int32_t score);
     WinMarks Won(bool byDemo, int32_t moves, int32_t seconds, int32_t score);
