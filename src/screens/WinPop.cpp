@@ -40,6 +40,10 @@ void WinPop::Initialize() {
     if (ScoreText) ScoreText->text = "0";
     TimeText = dialogs::FindText(UIParent, "panel/TimeText");
     if (TimeText) TimeText->text = "00:00:00";
+    MovesText = dialogs::FindText(UIParent, "panel/MovesText");
+    if (MovesText) MovesText->text = "0";
+    MarksText = dialogs::FindText(UIParent, "panel/MarksText");
+    if (MarksText) MarksText->text.clear();
     dialogs::Bind(UIParent, "panel/btnNewGame", [this] { OnNewGameRelease(); });
     dialogs::Bind(UIParent, "panel/btnContinue", [this] { OnMenuRelease(); });
 }
@@ -53,8 +57,21 @@ void WinPop::Show(bool autoClose) {
     if (ScoreText) ScoreText->text = std::to_string(game.score);
     if (TimeText && game.playTimeShow) TimeText->text = *game.playTimeShow;
     RecordWin();
+    if (MovesText) MovesText->text = std::to_string(game.steps);
+    const WinMarks marks = EnterWin ? EnterWin(game.scoreMode == 1 ? 0 : game.score) : WinMarks{};
+    if (MarksText) MarksText->text = MarksLine(marks);
     dialogs::PlayOneShot("wingame");
     RateOrAdvert();
+}
+
+std::string WinPop::MarksLine(const WinMarks& marks) {
+    std::string line;
+    if (marks.newBestTime) line = "New best time!";
+    std::string streak;
+    if (marks.newBestStreak) streak = "New best streak: " + std::to_string(marks.streak);
+    else if (marks.streak >= 2) streak = "Win streak: " + std::to_string(marks.streak);
+    if (!streak.empty()) line += (line.empty() ? "" : "   ") + streak;
+    return line;
 }
 
 void WinPop::RecordWin() {

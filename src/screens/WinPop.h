@@ -12,6 +12,8 @@
 //      effect (NewScore from scale 3 to 1 over 0.3 s, visible as it starts)
 //   6. "wingame"
 //   7. not rated: every third win (CommonSetting.WinCount) opens "RatePop" and stops
+//   then the game's own lines: "panel/MovesText" = steps, and the game entered into the
+//   history (EnterWin, set by the table page) with "panel/MarksText" saying what it beat
 //   8. roll 0..99; 80 or more stops. Group 1, no video since OpenGameTime, a video
 //      playable: the video (PlayVungle set, no finish callback). Else the placement point.
 //
@@ -25,8 +27,11 @@
 // Close destroys the node at once (not through the base Close); the teardown takes the
 // dialog off PopList and the back-key stack.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "screens/Pop.h"
+#include "stats/WinMarks.h"
 
 namespace engine {
 class Node;
@@ -44,6 +49,14 @@ public:
     engine::Node* NewScore = nullptr;     // "panel/NewScore", hidden until a record
     engine::Text* ScoreText = nullptr;    // "panel/ScoreText"
     engine::Text* TimeText = nullptr;     // "panel/TimeText"
+    engine::Text* MovesText = nullptr;    // "panel/MovesText"
+    engine::Text* MarksText = nullptr;    // "panel/MarksText": a new best time, a streak
+
+    // Enters the won game into the history with its final score, when the dialog shows;
+    // set by the table page that opens the dialog (none: nothing is entered or marked).
+    static inline std::function<WinMarks(int32_t finalScore)> EnterWin;
+    // "New best time!", "Win streak: 3", "New best streak: 4", or empty.
+    static std::string MarksLine(const WinMarks& marks);
 
     void Initialize() override;
     void Show(bool autoClose) override;

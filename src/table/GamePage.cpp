@@ -28,6 +28,7 @@
 #include "screens/GameRoot.h"
 #include "screens/Pop.h"
 #include "table/TableKeyboard.h"
+#include "screens/WinPop.h"
 
 using engine::Node;
 using engine::Vec3;
@@ -190,6 +191,7 @@ void GamePage::OnDestroy() {
     if (backKeyRegistered_) BackKeyManager::Rescind(kBackKey);
     backKeyRegistered_ = false;
     CardTable::Forget(this);
+    if (WinPop::EnterWin && Instance == this) WinPop::EnterWin = nullptr;
     if (Instance == this) {
         Instance = nullptr;
         IsGamePageShow = false;
@@ -243,6 +245,7 @@ void GamePage::IntialGame() {
     // Stored back as the mode played (any value but 3 plays as draw one), first, so that
     // the pass limit of a new deal is worked out for that mode.
     gd.cardMode = static_cast<int32_t>(Draw());
+    recorder_.SetUp(gd.IsContinue, gd.IsRestart, gd.cardMode, gd.scoreMode);
     if (Scoring() == table::ScoreMode::Vegas) {
         score = *table::StartScore(gd.scoreMode);
         ShowScore();
@@ -258,6 +261,7 @@ void GamePage::IntialGame() {
         if (btnResetBackCards) btnResetBackCards->SetActive(false);
         if (unenableSpritebg) unenableSpritebg->SetActive(true);
     }
+    recorder_.SetUpDone(!StepActions->empty());
     CheckIsWin();
 }
 
@@ -404,6 +408,7 @@ void GamePage::RecordStep(const StepAction& step) {
     NoteRecorded(step);
     GameData::Instance().AddStep();
     ShowSteps();
+    recorder_.Step(GameData::Instance().steps, GameData::Instance().playTotalTime, score);
 }
 
 void GamePage::ShowSteps() {

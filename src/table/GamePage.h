@@ -36,6 +36,7 @@
 #include "screens/TableScreen.h"
 #include "table/BaseGamePage.h"
 #include "table/GamePageRedo.h"
+#include "table/GameRecorder.h"
 #include "table/values/GameState.h"
 #include "table/values/PokerCardsForRestart.h"
 #include "table/model/MoveSearch.h"
@@ -49,6 +50,7 @@ class Text;
 class PokerCard;
 class ScaleEff;
 class TableKeyboard;
+class WinCascade;
 
 // The move search's answer (table/model/MoveSearch.h).
 using HintMove = table::HintMove;
@@ -285,6 +287,7 @@ public:
     std::vector<std::string> RequestedDialogs;
     // The number of win waits started (each opens "WinPop" when it ends).
     int WinWaitsStarted = 0;
+    bool demoFinished = false;
 
     // A card from the template "PokerCard" under parent, initialised, on this table
     // (null, with one log line, when the template cannot be built).
@@ -322,4 +325,12 @@ private:
     GamePageRedo redo_;
     bool ReplayStep(const GamePageRedo::Undone& undone);
     bool TableOnTop() const;
+
+    // --- the game history and the win celebration (GamePageWin.cpp) ---------------------------
+    void CelebrateWin();
+    // "WinPop", with the game entered into the history as the dialog shows.
+    void OpenWinDialog();
+    GameRecorder recorder_;
+    WinCascade* cascade_ = nullptr;
+    int winRound_ = 0;  // a skipped celebration answers every win wait started before it
 };

@@ -48,15 +48,20 @@ bool GamePage::CheckIsWin() {
 
 void GamePage::Wait(float waitTime) {
     ++WinWaitsStarted;
+    CelebrateWin();
     StartCoroutine(WaitRoutine(waitTime));
 }
 
 engine::Routine GamePage::WaitRoutine(float waitTime) {
+    const int round = winRound_;
     co_await engine::WaitForSeconds{waitTime};
-    OpenDialog("WinPop");
+    // A skipped celebration has opened the dialog already.
+    if (round == winRound_) OpenWinDialog();
 }
 
 void GamePage::Lose() {
     if (IsHintMaskOn()) maskForCheck->SetActive(false);
+    const GameData& gd = GameData::Instance();
+    recorder_.Lost(gd.steps, gd.playTotalTime, score);
     OpenDialog("GameOverPop");
 }

@@ -119,6 +119,7 @@ void GamePage::GameDataSave() {
         }
     }
     gd.stepActions = StepActions;
+    recorder_.Progress(gd.steps, gd.playTotalTime, score);
     gd.Save();
 }
 

@@ -39,11 +39,8 @@ TEST_F(DailyDealHome, StartingItDealsTheDatesDealAndGivesUpASavedGame) {
     EXPECT_FALSE(gd.IsContinue);
     EXPECT_EQ(PlayerData::Instance().ThreeCardsPlayCounts, 1);
     EXPECT_EQ(PlayerData::Instance().OneCardPlayCounts, 0);
-    // The table page takes this when it sets up, to enter the game as the daily deal.
-    const auto next = GameHistory::TakeNextDeal();
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->deal, DealKind::Daily);
-    EXPECT_EQ(next->dailyDate, std::optional<std::string>("2026-12-25"));
+    // The table page took the daily deal at its set-up (its tests see it in the history).
+    EXPECT_FALSE(GameHistory::TakeNextDeal());
 }
 
 TEST_F(DailyDealHome, TheSameDayGivesTheSameDealToEveryStart) {
