@@ -15,8 +15,8 @@ using engine::Vec2;
 namespace {
 
 constexpr Color kGold{1.0f, 0.82f, 0.25f, 1};
-constexpr int kShadowLayers = 8;
-constexpr float kShadowAlpha = 0.05f;  // per layer; the middle gets all of them
+constexpr int kShadowLayers = 20;
+constexpr float kShadowAlpha = 0.02f;  // per layer; the middle gets all of them
 
 // The design-unit box round an image (a card face, a slot), false without one.
 bool BoxOf(const engine::Node* n, Vec2& lo, Vec2& hi) {
@@ -90,19 +90,24 @@ DragFeedback::Look DragFeedback::Now() const {
 
 void DragFeedback::Render(engine::RenderContext& ctx) {
     const Look look = Now();
+    auto gold = [](float a) { return Color{kGold.r, kGold.g, kGold.b, a}; };
+    if (frameOnly) {
+        if (look.target != -99) Ring(ctx, look.glowMin, look.glowMax, 0, 2.5f, gold(0.95f));
+        return;
+    }
     if (look.target != -99) {
         const Vec2 lo = look.glowMin, hi = look.glowMax;
-        Quad(ctx, lo, hi, {kGold.r, kGold.g, kGold.b, 0.14f});
-        Ring(ctx, lo, hi, 0, 3, {kGold.r, kGold.g, kGold.b, 0.95f});
-        Ring(ctx, lo, hi, 3, 5, {kGold.r, kGold.g, kGold.b, 0.4f});
-        Ring(ctx, lo, hi, 5, 7, {kGold.r, kGold.g, kGold.b, 0.2f});
-        Ring(ctx, lo, hi, 7, 9, {kGold.r, kGold.g, kGold.b, 0.08f});
+        Quad(ctx, lo, hi, gold(0.16f));
+        Ring(ctx, lo, hi, 0, 3, gold(0.95f));
+        Ring(ctx, lo, hi, 3, 5, gold(0.4f));
+        Ring(ctx, lo, hi, 5, 7, gold(0.2f));
+        Ring(ctx, lo, hi, 7, 9, gold(0.08f));
     }
     if (look.shadow) {
         const Vec2 lo = look.shadowMin + ShadowOffset, hi = look.shadowMax + ShadowOffset;
         // Layers shrinking from the outer fade to the card's own outline and a little in.
         for (int k = 0; k < kShadowLayers; ++k) {
-            const float grow = ShadowSpread * (1.0f - 2.0f * static_cast<float>(k) / kShadowLayers);
+            const float grow = ShadowSpread * (1.0f - 1.6f * static_cast<float>(k) / kShadowLayers);
             SoftBox(ctx, {lo.x - grow, lo.y - grow}, {hi.x + grow, hi.y + grow}, 4 + std::max(grow, 0.0f),
                     {0, 0, 0, kShadowAlpha});
         }

@@ -135,4 +135,9 @@ void GamePage::MakeDragFeedback() {
     n->SetSiblingIndex(selectTransform->GetSiblingIndex());
     dragFeedback = &n->AddComponent<DragFeedback>();
     dragFeedback->page = this;
+    if (engine::Node* top = Extension::AddGo(MiddleUI, "dragFeedbackFrame")) {
+        auto& frame = top->AddComponent<DragFeedback>();
+        frame.page = this;
+        frame.frameOnly = true;
+    }
 }
