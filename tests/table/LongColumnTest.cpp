@@ -160,6 +160,16 @@ TEST_F(LongColumn, PressesAndDropsGoToTheCardsShown) {
     EXPECT_GT(FaceUpSteps(6).front(), step + 0.5f);
     ExpectWholeAndEven(6, "without the 2");
 
+    // Undone, the 2 flies straight to its place in the closer column.
+    Page().OnPopStepRelease();
+    const engine::Vec3 back = Card("2D")->TargetPosition();
+    EXPECT_NEAR(back.y, Page().ColumnBase(6).y - 7 * ColumnFan::FaceDown - 11 * step, 0.01f);
+    Run(0.3f);
+    ExpectWholeAndEven(6, "the 2 back");
+    EXPECT_NEAR(FaceUpSteps(6).front(), step, 0.01f);
+    Drag(Grip(Card("2D")), FoundationPoint(0));
+    Run(0.3f);
+
     // A tap on the 3's strip picks the run up by the 3, and a tap on column 1's slot
     // takes the King's run there: 22 apart again on an empty column with room.
     Tap("3C");
