@@ -296,7 +296,8 @@ public:
     struct ColumnFan FanOf(int c, int extraFaceUp = 0) const;
     // Where card i of column c lies so (places past its top count as face up).
     engine::Vec3 FanPlace(int c, size_t i, const struct ColumnFan& fan) const;
-    // The lowest a column card's centre may lie: half a card above the table's bottom edge.
+    // The lowest a column card's centre may lie: half a card above the table's bottom edge
+    // (the screen's, or the felt's on a screen taller than the felt).
     float LowestCardY() const;
     // Slides each resting column card that lies off its place there (every frame, so a
     // column follows its cards, an undo, a restore and the window's size).

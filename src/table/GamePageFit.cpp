@@ -1,5 +1,6 @@
 // Long columns drawn closer (ColumnFan), the clock's pauses, the end of a won game, and
 // the pile a drag is over (for the drag's feedback).
+#include <algorithm>
 #include <cmath>
 
 #include "ads/ADController.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Screen.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "screens/Extension.h"
 #include "screens/Pop.h"
 #include "table/ColumnFan.h"
@@ -20,7 +22,14 @@ using engine::Vec3;
 // --- long columns -------------------------------------------------------------------------
 
 float GamePage::LowestCardY() const {
-    const float bottom = -engine::Screen::DesignSize().y * 0.5f;
+    // The screen's bottom edge, or the felt's where the screen reaches past it (a tall one).
+    float bottom = -engine::Screen::DesignSize().y * 0.5f;
+    if (const auto* felt = bg ? bg->GetComponent<engine::Image>() : nullptr) {
+        engine::Vec2 min, size;
+        felt->LocalRect(min, size);
+        const engine::Affine m = bg->WorldMatrix();
+        bottom = std::max(bottom, std::min(m.Apply(min).y, m.Apply(min + size).y));
+    }
     const float local = MiddleUI ? MiddleUI->WorldToLocal({0, bottom}).y : bottom;
     return local + ColumnFan::HalfCard + ColumnFan::EdgeMargin;
 }

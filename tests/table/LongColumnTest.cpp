@@ -4,6 +4,7 @@
 // <build>/table-screenshots/.
 #include "table/TableFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -45,7 +46,14 @@ protected:
         lo = m.Apply(min);
         hi = m.Apply(min + size);
     }
-    static float Bottom() { return -engine::Screen::DesignSize().y / 2; }
+    // The table's bottom edge: the screen's, or the felt's where the screen is taller.
+    static float Bottom() {
+        const engine::Node* felt = Find("Canvas/GamePage/bg");
+        EXPECT_NE(felt, nullptr);
+        engine::Vec2 min, size;
+        felt->GetComponent<engine::Image>()->LocalRect(min, size);
+        return std::max(-engine::Screen::DesignSize().y / 2, felt->WorldMatrix().Apply(min).y);
+    }
     const std::vector<PokerCard*>& Column(int c) { return Page().DealCardsTotalList[c]; }
     // The steps between the face-up cards of a column, top of one to top of the next.
     std::vector<float> FaceUpSteps(int c) {
@@ -95,6 +103,14 @@ TEST_F(LongColumn, TheLastCardIsWholeAtEveryWindowShape) {
         EXPECT_EQ(FaceUpSteps(6).front() < ColumnFan::FaceUp - 0.01f, c.tight) << c.name;
         Shot(c.name);
     }
+    // On the tall screen the felt ends above the screen's edge: a column one card longer
+    // draws closer to stay on it.
+    Drag(Grip(Card("AC")), {Page().ColumnBase(6).x, -120});
+    Run(0.3f);
+    ASSERT_EQ(Column(6).size(), 20u);
+    ExpectWholeAndEven(6, "20 cards at 1080x1920");
+    EXPECT_LT(FaceUpSteps(6).front(), ColumnFan::FaceUp - 0.01f);
+    Shot("long_column_20_cards_1080x1920.png");
 }
 
 // The longest column play can make, six face down under a King-to-Ace run: the ranks
