@@ -30,11 +30,13 @@ void SettingPop::Initialize() {
     for (int i = 0; i < static_cast<int>(MoreGameList.size()); ++i)
         if (auto* b = button("btnMoreGame" + std::to_string(i))) Extension::AddListener(b, [this, i] { OnMoreGame(i); });
     if (auto* b = button("btnMenu")) Extension::AddListener(b, [this] { OnLeftGoRelease(); });
+    WireDoubleClick();
 }
 
 void SettingPop::Show(bool autoClose) {
     Pop::Show(autoClose);
     SetCard();
+    ShowDoubleClick();
 }
 
 void SettingPop::OnSelectCardBack(int index) {

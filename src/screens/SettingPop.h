@@ -38,6 +38,14 @@ public:
     // The mark under the button of GameData.CardBackNew, at its local origin.
     void SetCard();
 
+    // The row "btnDoubleClick": whether a double click sends a card home (on by default,
+    // kept under its own preference key). A click turns it over.
+    engine::Node* doubleClickBox = nullptr;
+    void WireDoubleClick();
+    void OnDoubleClickToggle();
+    // The box's tick as the setting is.
+    void ShowDoubleClick();
+
 private:
     static void Click();
 };

@@ -27,6 +27,7 @@
 #include "screens/Extension.h"
 #include "screens/GameRoot.h"
 #include "screens/Pop.h"
+#include "table/TableKeyboard.h"
 
 using engine::Node;
 using engine::Vec3;
@@ -93,6 +94,7 @@ void GamePage::Start() {
         BackKeyManager::TryRegister(kBackKey, [this](const std::string& key) { return OnBackKeyPressed(key); }, false, 1);
     WireNodes();
     MakeDragFeedback();
+    keyboard = &TableKeyboard::AddTo(*this);
     SelectedCardColumn = -2;
     SelectedCardIndex = -1;
     SetImageColor(maskForDealCard, kDealMaskColor);
@@ -182,6 +184,7 @@ void GamePage::WireNodes() {
         if (pulse) pulse->Init(0.8f, 0.7f, 0.15f, false);
         CollectAreaEffs.push_back(pulse);
     }
+    WireRedo(root);
 }
 
 void GamePage::OnDestroy() {
@@ -229,6 +232,7 @@ void GamePage::SetActive() {
 void GamePage::OnPauseRelease(Node*) { OpenDialog("PausePop"); }
 
 bool GamePage::OnBackKeyPressed(const std::string&) {
+    if (keyboard && keyboard->OnBackKey()) return false;
     OnPauseRelease(nullptr);
     return false;
 }
@@ -399,6 +403,7 @@ void GamePage::RecordStep(const StepAction& step) {
     if (!model_.Apply(step, Draw()))
         engine::Log::Warning("GamePage: the step " + step.ToString() + " does not match the table's model");
     StepActions->push_back(step);
+    NoteRecorded(step);
     GameData::Instance().AddStep();
     ShowSteps();
 }

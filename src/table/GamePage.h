@@ -16,6 +16,7 @@
 //   GamePageHint.cpp      the hint button and the hint display
 //   GamePageUndo.cpp      the undo button and taking journal records back (GamePageUndo.h)
 //   GamePageSave.cpp      capturing the table into GameData and rebuilding it
+//   GamePageRedo.cpp      redo, the undo/redo keys, the double click on a card (GamePageRedo.h)
 //
 // Pile codes (used by every card's CardColumn and by the journal; table::Pile names them):
 //   -2 stock (washedCardsList)   -1 waste (OpenCardsList)
@@ -34,6 +35,7 @@
 #include "journal/StepAction.h"
 #include "screens/TableScreen.h"
 #include "table/BaseGamePage.h"
+#include "table/GamePageRedo.h"
 #include "table/values/GameState.h"
 #include "table/values/PokerCardsForRestart.h"
 #include "table/model/MoveSearch.h"
@@ -46,6 +48,7 @@ class Text;
 }
 class PokerCard;
 class ScaleEff;
+class TableKeyboard;
 
 // The move search's answer (table/model/MoveSearch.h).
 using HintMove = table::HintMove;
@@ -313,6 +316,25 @@ public:
     void MakeDragFeedback();
     class DragFeedback* dragFeedback = nullptr;
 
+    // Keyboard play on the table (TableKeyboard.h), made at the start.
+    TableKeyboard* keyboard = nullptr;
+
+    // --- redo, table keys and the double click (GamePageRedo.cpp) ------------------------------
+    // Something undone can be made again.
+    bool CanRedo() const;
+    // Makes the last undone step again, as the redo button does (with its cool-down).
+    void Redo();
+    // The redo button and the undo/redo keys; run once the layout is wired.
+    void WireRedo(engine::Node* root);
+    // Undo took `step` back (`tookBack`: it changed the table); redo may make it again.
+    void RememberUndone(const StepAction& step, bool tookBack);
+    // A press on a card in play: true when it was the second of a double click and the
+    // card went home (the press is then used up).
+    bool SendHomeOnDoubleClick(PokerCard* card);
+    // A step was appended to the journal (by RecordStep): notes whether the collection
+    // made it, and a new move ends redo.
+    void NoteRecorded(const StepAction& step);
+
 private:
     void WireNodes();
     engine::Routine WaitRoutine(float waitTime);
@@ -321,4 +343,7 @@ private:
     bool backKeyRegistered_ = false;
     HintMove lastFound_;  // what the last search for the hint button found
     table::TableModel model_;
+    GamePageRedo redo_;
+    bool ReplayStep(const GamePageRedo::Undone& undone);
+    bool TableOnTop() const;
 };

@@ -35,8 +35,15 @@ PokerCard* GamePage::MakeCard(Suit suit, int number, Node* parent) {
 
 void GamePage::ConnectCard(PokerCard& card) {
     card.OnCardBackPressAction = [this](PokerCard* c) { ClickCardBackToOpen(c); };
-    card.OnCardSelectedAction = [this](PokerCard* c) { OnPlayerSelected(c); };
-    card.OnCardReleaseAction = [this](PokerCard* c) { OnPlayerRelease(c); };
+    card.OnCardSelectedAction = [this](PokerCard* c) {
+        if (!SendHomeOnDoubleClick(c)) OnPlayerSelected(c);
+    };
+    card.OnCardReleaseAction = [this](PokerCard* c) {
+        // A card sent home by a double click may still be dragged by that press: it
+        // carried nothing, and its next pick-up is a tap again.
+        if (c && !c->IsSelecting()) c->DragOrNot = false;
+        OnPlayerRelease(c);
+    };
 }
 
 void GamePage::InitCards() {

@@ -328,7 +328,7 @@ void GamePage::OnPopStepRelease() {
     if (!StepActions->empty()) {
         const StepAction step = StepActions->back();
         if (step.PreCardIsBack) popStepTime = kCoolDownAfterTurn;
-        UodoStep(step, *this);
+        RememberUndone(step, UodoStep(step, *this));
         const int passes = table::PassesAfterRecycleUndo(gd.flipCardCount, Scoring());
         if (step.IsResetWashedList && passes != gd.flipCardCount) {
             if (btnResetBackCards) btnResetBackCards->SetActive(true);

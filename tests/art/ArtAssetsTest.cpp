@@ -58,7 +58,7 @@ std::vector<Sized> RequiredSprites() {
     for (int r = 11; r <= 13; ++r) list.push_back({g, std::string("card_") + suit + std::to_string(r), 80, 110});
   }
   for (const char* n : {"slot_column", "slot_foundation", "btn_recycle", "recycle_off"}) list.push_back({g, n, 80, 110});
-  for (const char* n : {"btn_undo", "btn_hint", "btn_pause"}) list.push_back({g, n, 60, 60});
+  for (const char* n : {"btn_undo", "btn_hint", "btn_pause", "btn_redo"}) list.push_back({g, n, 60, 60});
   list.push_back({g, "btn_auto", 64, 64});
   for (const char* n : {"icon_moves", "icon_score", "icon_time"}) list.push_back({g, n, 24, 24});
   list.push_back({g, "counter_bg", 140, 32});

@@ -1,6 +1,9 @@
 // The settings dialog: the card backs with their mark, the four store links.
 #include "HomeFixture.h"
 
+#include "data/DoubleClickSetting.h"
+#include "engine/storage/PlayerPrefs.h"
+
 namespace hometest {
 namespace {
 
@@ -72,6 +75,26 @@ TEST_F(SettingPopTest, MenuClosesWithAClickAndTheBackKeySilently) {
     EXPECT_EQ(SettingPop::Instance, nullptr);
     EXPECT_EQ(Clicks(), 0);
     EXPECT_EQ(StackKeys(), std::vector<std::string>{"HomePage"});
+}
+
+TEST_F(SettingPopTest, TheDoubleClickRowIsOnByDefaultAndTurnsOverUnderItsOwnKey) {
+    OpenSettings();
+    const std::string box = "SettingPop/panel/btnDoubleClick";
+    EXPECT_TRUE(DoubleClickSetting::IsOn());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(DoubleClickSetting::Key));
+    EXPECT_EQ(SpriteAt(box), "select_b");
+    Tap(box);
+    EXPECT_FALSE(DoubleClickSetting::IsOn());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("DoubleClickHome", -1), 0);
+    EXPECT_EQ(SpriteAt(box), "select_a");
+    EXPECT_EQ(Clicks(), 1);
+    // Shown as stored when the dialog opens again; a second click turns it back on.
+    Tap("SettingPop/panel/btnMenu");
+    TapOpen("HomePage/btnSetting");
+    EXPECT_EQ(SpriteAt(box), "select_a");
+    Tap(box);
+    EXPECT_TRUE(DoubleClickSetting::IsOn());
+    EXPECT_EQ(SpriteAt(box), "select_b");
 }
 
 } // namespace

@@ -247,3 +247,12 @@ def wifi_off(s, cx, cy, k, col):
 
 def suit(s, cx, cy, k, col, name):
     s.path(suit_path(name, cx, cy, k), fill=col)
+
+
+def redo(s, cx, cy, k, col):
+    # The undo arrow turned the other way.
+    u = k / 24
+    s.path(f"M{cx + 6 * u} {cy - 3 * u}H{cx - 3 * u}A{6 * u} {6 * u} 0 0 0 {cx - 3 * u} {cy + 9 * u}H{cx + 2 * u}",
+           **_stroke(col, k, 1))
+    s.path(poly([(cx + 10.5 * u, cy - 3 * u), (cx + 4 * u, cy - 9 * u), (cx + 4 * u, cy + 3 * u)]), fill=col,
+           stroke=col, stroke_width=1.2 * u, stroke_linejoin="round")

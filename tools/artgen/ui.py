@@ -524,6 +524,7 @@ def generate(out):
     recycle_button(True).write(out(g, "btn_recycle"))
     recycle_button(False).write(out(g, "recycle_off"))
     tool_button(icons.undo).write(out(g, "btn_undo"))
+    tool_button(icons.redo).write(out(g, "btn_redo"))
     tool_button(icons.bulb).write(out(g, "btn_hint"))
     tool_button(icons.pause).write(out(g, "btn_pause"))
     auto_button().write(out(g, "btn_auto"))

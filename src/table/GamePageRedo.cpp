@@ -1,0 +1,250 @@
+// Redo, the table's undo and redo keys, and the double click that sends a card home.
+//
+// A redo makes the undone step again with the page's own moves, so it is checked by the
+// same rules as when it was first made; the step it records must be the one undone. One
+// that does not come out the same (a table changed behind the journal's back) ends redo
+// there: the list is emptied and a line logged.
+#include "table/GamePageRedo.h"
+
+#include <algorithm>
+
+#include "ads/ADController.h"
+#include "card/object/PokerCard.h"
+#include "data/DoubleClickSetting.h"
+#include "data/GameData.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "screens/BackKeyManager.h"
+#include "screens/Extension.h"
+#include "screens/GameRoot.h"
+#include "screens/Pop.h"
+#include "table/GamePage.h"
+#include "table/model/Rules.h"
+
+using table::IsColumnCode;
+using table::IsFoundationCode;
+using table::Pile;
+
+namespace {
+
+constexpr float kCoolDown = 0.15f;
+constexpr float kCoolDownAfterTurn = 0.2f;
+constexpr const char* kPageBackKey = "GamePage";
+
+bool SameStep(const StepAction& a, const StepAction& b) {
+    return a.IsResetWashedList == b.IsResetWashedList && a.From == b.From && a.To == b.To &&
+           a.CardCount == b.CardCount && a.PreCardIsBack == b.PreCardIsBack;
+}
+
+void Click() {
+    if (GameRoot::Instance) GameRoot::Instance->PlayButtonClick();
+}
+
+} // namespace
+
+GamePageRedo::~GamePageRedo() {
+    if (keyListener) engine::Input::RemoveKeyListener(keyListener);
+}
+
+void GamePageRedo::ShowButton() {
+    if (button) button->SetActive(!steps.empty());
+}
+
+void GamePageRedo::Forget() {
+    if (steps.empty()) return;
+    steps.clear();
+    ShowButton();
+}
+
+// --- redo -----------------------------------------------------------------------------------------
+
+bool GamePage::CanRedo() const { return !redo_.steps.empty(); }
+
+void GamePage::NoteRecorded(const StepAction& step) {
+    const size_t at = StepActions->empty() ? 0 : StepActions->size() - 1;
+    if (redo_.collected.size() <= at) redo_.collected.resize(at + 1);
+    redo_.collected[at] =
+        redo_.replaying ? redo_.replayingCollected : IsDealMaskOn() && IsFoundationCode(step.To) && !step.IsResetWashedList;
+    if (!redo_.replaying) redo_.Forget();
+}
+
+void GamePage::RememberUndone(const StepAction& step, bool tookBack) {
+    // A recycle of an empty waste changes no card but still uses up a pass: it can be
+    // made again like any other.
+    if (!tookBack && !step.IsResetWashedList) return;
+    // Undo takes the journal's last record, still in it at this point.
+    const size_t at = StepActions->empty() ? 0 : StepActions->size() - 1;
+    const bool collected = at < redo_.collected.size() && redo_.collected[at];
+    redo_.steps.push_back({step, collected});
+    redo_.ShowButton();
+}
+
+void GamePage::Redo() {
+    if (redo_.steps.empty() || State() != GameState::Playing || IsDealMaskOn() || tagForCheckCollection) return;
+    CheckEffectSetFalse();
+    CancelSelectCardList(true);
+    // The same cool-down as undo: the cards of the last step land first.
+    if (popStepTime > 0) return;
+    const GamePageRedo::Undone undone = redo_.steps.back();
+    const StepAction& step = undone.step;
+    redo_.steps.pop_back();
+    popStepTime = step.PreCardIsBack ? kCoolDownAfterTurn : kCoolDown;
+
+    const size_t before = StepActions->size();
+    redo_.replaying = true;
+    redo_.replayingCollected = undone.collected;
+    const bool made = ReplayStep(undone);
+    redo_.replaying = false;
+    redo_.replayingCollected = false;
+    if (!made || StepActions->size() != before + 1 || !SameStep(StepActions->back(), step)) {
+        engine::Log::Warning("GamePage: the step " + step.ToString() + " cannot be made again; nothing is left to redo");
+        redo_.steps.clear();
+    }
+    redo_.ShowButton();
+}
+
+bool GamePage::ReplayStep(const GamePageRedo::Undone& undone) {
+    const StepAction& step = undone.step;
+    if (step.IsResetWashedList) {
+        OnResetBackCardsRelease();
+        return true;
+    }
+    const auto from = Pile::FromCode(step.From);
+    const auto to = Pile::FromCode(step.To);
+    if (!from || !to) return false;
+    if (from->IsStock() && to->IsWaste()) {
+        if (washedCardsList.empty()) return false;
+        ClickCardBackToOpen(nullptr);
+        return true;
+    }
+    if (!to->IsColumn() && !to->IsFoundation()) return false;
+    std::vector<PokerCard*>* source = PileOf(step.From);
+    const size_t n = to->IsFoundation() ? 1 : static_cast<size_t>(std::max(step.CardCount, 0));
+    if (!source || n == 0 || source->size() < n || from->IsStock()) return false;
+    const auto first = source->end() - static_cast<std::ptrdiff_t>(n);
+    if (std::any_of(first, source->end(), [](const PokerCard* c) { return c->IsBack(); })) return false;
+
+    // Asked of the rules first, so that a step that no longer fits shows no alert and
+    // moves nothing.
+    const std::vector<PokerCard*>& target = *PileOf(step.To);
+    const table::Card bottom = CardOf(**first);
+    const table::Card top = target.empty() ? table::Card{} : CardOf(*target.back());
+    const table::Card* onto = target.empty() ? nullptr : &top;
+    if (to->IsColumn() ? !table::FitsOnColumn(bottom, onto) : !table::FitsOnFoundation(bottom, onto)) return false;
+
+    // Collected once, collected again: the same first foundation that takes the card
+    // (the table is as it was), the collection's flight and sound, then the win test.
+    if (undone.collected && (from->IsWaste() || from->IsColumn())) {
+        CheckCollectCard(step.From);
+        CheckIsWin();
+        return true;
+    }
+
+    // Picked up as a press would, but exactly the cards of the step, then put down as a
+    // tap on the target puts them: they fly there.
+    for (auto it = first; it != source->end(); ++it) {
+        PokerCard* card = *it;
+        engine::Tweens::KillMoves(card->mTransform, true);
+        card->SetIsSelecting(true);
+        card->SetDragEnabled(true);
+        card->SetDragIsEnable(true);
+        card->SetParent(selectTransform);
+        SelectedCardsList.push_back(card);
+    }
+    source->erase(first, source->end());
+    if (from->IsFoundation()) RefreshCollectionListsCollider(step.From);
+    else if (from->IsWaste()) RefreshOpenListCollider();
+    OnPlayerRelease(-99, step.To, false, true);
+    return true;
+}
+
+// --- the redo button and the table's keys -------------------------------------------------------
+
+void GamePage::WireRedo(engine::Node* root) {
+    redo_.button = root ? root->Find("btnRedo") : nullptr;
+    if (!redo_.button) engine::Log::Warning("GamePage: no node btnRedo");
+    if (redo_.button) {
+        auto* button = redo_.button->GetComponent<engine::Button>();
+        if (!button) button = &redo_.button->AddComponent<engine::Button>();
+        Extension::AddListener(button, [this] {
+            Click();
+            Redo();
+        });
+    }
+    redo_.ShowButton();
+    if (redo_.keyListener) engine::Input::RemoveKeyListener(redo_.keyListener);
+    redo_.keyListener = engine::Input::AddKeyListener([this](const engine::KeyPress& key) {
+        if (key.key != engine::KeyCode::Z && key.key != engine::KeyCode::Y) return;
+        const bool undo = key.key == engine::KeyCode::Z && key.Only(engine::KeyModCtrl);
+        const bool redo = (key.key == engine::KeyCode::Z && key.Only(engine::KeyModCtrl | engine::KeyModShift)) ||
+                          (key.key == engine::KeyCode::Y && key.Only(engine::KeyModCtrl));
+        if ((!undo && !redo) || !TableOnTop()) return;
+        // Keys do what the buttons do, click included; redo only while its button shows.
+        if (undo) {
+            Click();
+            OnPopStepRelease();
+        } else if (CanRedo()) {
+            Click();
+            Redo();
+        }
+    });
+}
+
+bool GamePage::TableOnTop() const {
+    if (Instance != this || !IsGamePageShow || !node() || !node()->ActiveInHierarchy()) return false;
+    // The deal, a recycle and the collection cover the buttons with the mask.
+    if (IsDealMaskOn()) return false;
+    if (!Pop::PopList.empty() || ADController::FullScreenAdShowing()) return false;
+    const BackKeyManager* keys = BackKeyManager::Init;
+    return !keys || keys->Stack.empty() || keys->Stack.back().Key == kPageBackKey;
+}
+
+// --- the double click -----------------------------------------------------------------------------
+
+bool GamePage::SendHomeOnDoubleClick(PokerCard* card) {
+    if (!card || State() != GameState::Playing || !DoubleClickSetting::IsOn()) {
+        redo_.lastPressed = nullptr;
+        return false;
+    }
+    const double now = engine::Time::unscaledTime;
+    const bool quick = redo_.lastPressed == card && now - redo_.lastPressTime <= GamePageRedo::DoubleClickTime;
+    const bool held = std::find(SelectedCardsList.begin(), SelectedCardsList.end(), card) != SelectedCardsList.end();
+    if (!quick || !held || card->IsBack() || IsDealMaskOn()) {
+        redo_.lastPressed = card;
+        redo_.lastPressTime = now;
+        return false;
+    }
+    // A third quick press starts a new pair.
+    redo_.lastPressed = nullptr;
+
+    const int pile = SelectedCardsList.front()->CardColumn;
+    const auto at = std::find(SelectedCardsList.begin(), SelectedCardsList.end(), card);
+    const table::Card value = CardOf(*card);
+    int target = -1;
+    // A foundation card is home already; the others go there first, when on top.
+    if (card == SelectedCardsList.back() && !IsFoundationCode(pile)) {
+        for (int f = 0; f < 4 && target < 0; ++f) {
+            const auto& foundation = CollectionCardsTotalList[static_cast<size_t>(f)];
+            const table::Card top = foundation.empty() ? table::Card{} : CardOf(*foundation.back());
+            if (table::FitsOnFoundation(value, foundation.empty() ? nullptr : &top)) target = 7 + f;
+        }
+    }
+    // Else the run from the card up, to the first column that takes it. A King that is
+    // a column's bottom card would only change columns.
+    const bool bareKing = IsColumnCode(pile) && at == SelectedCardsList.begin() && DealCardsTotalList[pile].empty();
+    for (int c = 0; c < 7 && target < 0 && !IsFoundationCode(pile); ++c) {
+        if (c == pile) continue;
+        const auto& column = DealCardsTotalList[static_cast<size_t>(c)];
+        if (column.empty() && bareKing) continue;
+        const table::Card top = column.empty() ? table::Card{} : CardOf(*column.back());
+        if (table::FitsOnColumn(value, column.empty() ? nullptr : &top)) target = c;
+    }
+    if (target < 0) return false;
+    CheckEffectSetFalse();
+    OnPlayerRelease(-99, target, false, true);
+    return true;
+}
