@@ -78,8 +78,9 @@ protected:
             EXPECT_LE(s, ColumnFan::FaceUp + 0.01f);
         }
         // Just enough: at one more unit apart the last card would not fit.
-        if (steps.front() < ColumnFan::FaceUp - 0.01f)
+        if (steps.front() < ColumnFan::FaceUp - 0.01f) {
             EXPECT_LT(lo.y - static_cast<float>(steps.size()), Bottom());
+        }
     }
 };
 
