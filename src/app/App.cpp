@@ -48,7 +48,7 @@ namespace {
 // for it, and for nothing else while the player thinks.
 double SecondsToNextClockTick() {
     const GamePage* page = GamePage::Instance;
-    if (!page || GameData::Instance().state != GameState::Playing || !(engine::Time::timeScale > 0))
+    if (!page || !page->ClockRunning() || !(engine::Time::timeScale > 0))
         return std::numeric_limits<double>::infinity();
     double left = std::ceil(page->clockTime) - page->clockTime;
     if (left <= 1e-6) left = 1;

@@ -94,6 +94,7 @@ void GamePage::Start() {
     backKeyRegistered_ =
         BackKeyManager::TryRegister(kBackKey, [this](const std::string& key) { return OnBackKeyPressed(key); }, false, 1);
     WireNodes();
+    MakeDragFeedback();
     keyboard = &TableKeyboard::AddTo(*this);
     SelectedCardColumn = -2;
     SelectedCardIndex = -1;
@@ -283,13 +284,14 @@ void GamePage::GameUpdate() {
             SetMaskForDealCard(false);
         }
     }
-    if (gd.state == GameState::Playing) {
+    if (gd.state == GameState::Playing && ClockRunning()) {
         clockTime += dt;
         CaculateTime(clockTime);
         gd.playTimeShow = timeText ? timeText->text : ClockText(clockTime);
         gd.playTotalTime = clockTime >= 2147483647.0 ? 2147483647 : static_cast<int>(clockTime);
     }
     if (tagForCheckCollection) CollectionRound();
+    FitColumns();
 }
 
 // --- dialogs, sounds, masks ----------------------------------------------------------------------

@@ -295,6 +295,30 @@ public:
     // The card's three callbacks: back pressed -> draw, face pressed -> select, released.
     void ConnectCard(PokerCard& card);
 
+    // --- long columns, the clock's pauses, the win, drag feedback (GamePageFit.cpp) ----------
+    // How far apart the cards of column c lie as shown (ColumnFan): 22 and 6, or closer
+    // when the column would pass the bottom edge of the table. Held cards count on the
+    // column they came from; extraFaceUp cards are about to be laid on it.
+    struct ColumnFan FanOf(int c, int extraFaceUp = 0) const;
+    // Where card i of column c lies so (places past its top count as face up).
+    engine::Vec3 FanPlace(int c, size_t i, const struct ColumnFan& fan) const;
+    // The lowest a column card's centre may lie: half a card above the table's bottom edge
+    // (the screen's, or the felt's on a screen taller than the felt).
+    float LowestCardY() const;
+    // Slides each resting column card that lies off its place there (every frame, so a
+    // column follows its cards, an undo, a restore and the window's size).
+    void FitColumns();
+    // Playing, no dialog over the table, no full-screen ad or video, the game not won.
+    bool ClockRunning() const;
+    // The last card is down: the auto-complete button slides away.
+    void OnTableWon();
+    // The pile (column or foundation code) that would take the dragged cards if they were
+    // dropped now, as a release works it out; -99 when there is no drag or none would.
+    int DropTargetUnderDrag() const;
+    // The drag's shadow and the glow round its target, on a node made at start-up.
+    void MakeDragFeedback();
+    class DragFeedback* dragFeedback = nullptr;
+
     // Keyboard play on the table (TableKeyboard.h), made at the start.
     TableKeyboard* keyboard = nullptr;
 

@@ -111,7 +111,8 @@ bool GamePage::CanAutoComplete() { return table::CanAutoComplete(Model()); }
 
 void GamePage::CheckCanAutoCollect() {
     if (!washedCardsList.empty()) return;
-    const bool possible = CanAutoComplete();
+    // A won table has nothing left to complete.
+    const bool possible = !Model().IsWon() && CanAutoComplete();
     const float height = AutoCompleteHeight();
     if (possible && height <= kShownAbove) {
         if (btnAutoComplete) engine::Tweens::Complete(btnAutoComplete);

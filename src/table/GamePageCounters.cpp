@@ -42,6 +42,7 @@ void GamePage::CaculateTime(double totalTime) {
 
 bool GamePage::CheckIsWin() {
     if (!Model().IsWon()) return false;
+    OnTableWon();
     Wait(WinWait);
     return true;
 }

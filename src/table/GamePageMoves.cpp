@@ -24,6 +24,7 @@
 #include "engine/tween/Tweens.h"
 #include "screens/AlertPanel.h"
 #include "screens/Pop.h"
+#include "table/ColumnFan.h"
 #include "table/GamePage.h"
 #include "table/model/Rules.h"
 #include "table/model/Scoring.h"
@@ -245,10 +246,11 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool click, bool quickBack
     case table::ColumnDrop::Kind::KingBack: {
         // The King's own column, emptied by picking it up: put back, nothing recorded.
         const Vec3 base = ColumnBase(index);
+        const float fan = FanOf(index).faceUp;
         int n = 0;
         for (PokerCard* card : SelectedCardsList) {
             Unselect(*card);
-            card->SetCurrentAndTarget(base - Vec3{0, FaceUpSpacing * static_cast<float>(n), 0});
+            card->SetCurrentAndTarget(base - Vec3{0, fan * static_cast<float>(n), 0});
             card->SetCurrentDepth(5 * (n + 1));
             card->CardColumn = index;
             card->CardIndex = n;
@@ -264,13 +266,15 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool click, bool quickBack
     const size_t a = drop.first;
     if (!column.empty()) {
         PokerCard* topCard = column.back();
-        const Vec3 topPlace = topCard->TargetPosition();
+        // The column as it will be shown with the run on it (a long one draws closer).
+        const ColumnFan fan = FanOf(index, static_cast<int>(SelectedCardsList.size() - a));
+        const Vec3 topPlace = FanPlace(index, column.size() - 1, fan);
         int n = 0;
         for (size_t i = a; i < SelectedCardsList.size(); ++i) {
             PokerCard* card = SelectedCardsList[i];
             ++n;
             Unselect(*card);
-            const Vec3 target{topPlace.x, topPlace.y - FaceUpSpacing * static_cast<float>(n), 0};
+            const Vec3 target{topPlace.x, topPlace.y - fan.faceUp * static_cast<float>(n), 0};
             card->CardColumn = index;
             const int depth = topCard->CurrentDepth() + 5 * n;
             if (click) {
@@ -304,11 +308,12 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool click, bool quickBack
     step.To = index;
     step.CardCount = static_cast<int>(SelectedCardsList.size());
     step.PreCardIsBack = sourceTopIsBack();
+    const float fan = FanOf(index, static_cast<int>(SelectedCardsList.size())).faceUp;
     int n = 0;
     for (PokerCard* card : SelectedCardsList) {
         Unselect(*card);
         card->CardColumn = index;
-        const Vec3 target = base - Vec3{0, FaceUpSpacing * static_cast<float>(n), 0};
+        const Vec3 target = base - Vec3{0, fan * static_cast<float>(n), 0};
         const int depth = 5 * (n + 1);
         if (click) {
             card->SetCurrentDepth(505 + 5 * n);
@@ -420,19 +425,19 @@ void GamePage::BackToTheOriginalColumn(bool quickSite) {
         return;
     }
     auto& column = DealCardsTotalList[code];
-    Vec3 start = ColumnBase(code);
     int indexBase = 0;
     int depthBase = 0;
     if (!column.empty()) {
         PokerCard* top = column.back();
-        start = top->TargetPosition() - Vec3{0, top->IsBack() ? FaceDownSpacing : FaceUpSpacing, 0};
         indexBase = top->CardIndex + 1;
         depthBase = top->CurrentDepth();
     }
+    // The held cards still count on this column, so its step is the one it had.
+    const ColumnFan fan = FanOf(code);
     int n = 0;
     for (PokerCard* card : SelectedCardsList) {
         Unselect(*card);
-        const Vec3 place = start - Vec3{0, FaceUpSpacing * static_cast<float>(n), 0};
+        const Vec3 place = FanPlace(code, column.size(), fan);
         const int depth = depthBase + 5 * n + 5;
         card->CardIndex = indexBase + n;
         if (quickSite) {

@@ -10,6 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/tween/Tweens.h"
 #include "journal/StepAction.h"
+#include "table/ColumnFan.h"
 #include "table/GamePage.h"
 #include "table/model/Scoring.h"
 
@@ -165,13 +166,12 @@ bool UndoRun(const StepAction& step, GamePage& page) {
     for (PokerCard* card : run) Settle(card);
 
     if (from.empty()) {
-        const Vec3 base = page.ColumnBase(step.From);
+        const ColumnFan fan = page.FanOf(step.From, static_cast<int>(n));
         for (size_t i = 0; i < n; ++i) {
             PokerCard* card = run[i];
             card->SetCurrentDepth(505 + 5 * static_cast<int>(i));
             card->SetParent(page.selectTransform);
-            card->MoveTo(base - Vec3{0, GamePage::FaceUpSpacing * static_cast<float>(i), 0}, 5 + 5 * static_cast<int>(i),
-                         GamePage::MoveTime, 0, true);
+            card->MoveTo(page.FanPlace(step.From, i, fan), 5 + 5 * static_cast<int>(i), GamePage::MoveTime, 0, true);
             card->CardColumn = step.From;
             card->CardIndex = static_cast<int>(from.size());
             from.push_back(card);
@@ -179,22 +179,20 @@ bool UndoRun(const StepAction& step, GamePage& page) {
     } else {
         PokerCard* top = from.back();
         const int k = static_cast<int>(from.size());
-        float gap = GamePage::FaceUpSpacing;
         float delay = 0;
         if (step.PreCardIsBack) {
             TurnDownNow(*top, kTurnTime);
             page.ScoreChange(-Points().turnUp);
-            gap = GamePage::FaceDownSpacing;
             delay = kTurnTime;
         }
-        const Vec3 start = top->TargetPosition() - Vec3{0, gap, 0};
+        // The column as it is shown with the run back on it (a long one draws closer).
+        const ColumnFan fan = page.FanOf(step.From, static_cast<int>(n));
         for (size_t i = 0; i < n; ++i) {
             PokerCard* card = run[i];
             const int j = static_cast<int>(i);
             card->SetCurrentDepth(GamePage::LiftDepth + 5 * k + 5 * j);
             card->SetParent(page.selectTransform);
-            card->MoveTo(start - Vec3{0, GamePage::FaceUpSpacing * static_cast<float>(i), 0}, 5 * k + 5 * j + 5,
-                         GamePage::MoveTime, delay, true);
+            card->MoveTo(page.FanPlace(step.From, from.size(), fan), 5 * k + 5 * j + 5, GamePage::MoveTime, delay, true);
             card->CardColumn = step.From;
             card->CardIndex = static_cast<int>(from.size());
             from.push_back(card);
@@ -217,13 +215,12 @@ bool UndoColumnFromFoundation(const StepAction& step, GamePage& page) {
         card->MoveTo(page.ColumnBase(step.From), 5, GamePage::MoveTime, 0, true);
     } else {
         PokerCard* top = column.back();
-        float gap = GamePage::FaceUpSpacing;
         if (step.PreCardIsBack) {
             TurnDownNow(*top, 0);
             page.ScoreChange(-Points().turnUp);
-            gap = GamePage::FaceDownSpacing;
         }
-        card->MoveTo(top->TargetPosition() - Vec3{0, gap, 0}, top->CurrentDepth() + 5, GamePage::MoveTime, 0, true);
+        card->MoveTo(page.FanPlace(step.From, column.size(), page.FanOf(step.From, 1)), top->CurrentDepth() + 5,
+                     GamePage::MoveTime, 0, true);
         if (GamePage::Scoring() != table::ScoreMode::None) DevLog("azxsb:", page.score);
     }
     card->CardIndex = static_cast<int>(column.size());

@@ -14,6 +14,7 @@
 #include "screens/BackKeyManager.h"
 #include "screens/LoadPanel.h"
 #include "screens/Pop.h"
+#include "table/DragFeedback.h"
 #include "table/GamePage.h"
 
 using nlohmann::json;
@@ -140,6 +141,10 @@ bool DescribeTableState(json& out, std::string& error) {
     if (BackKeyManager::Init)
         for (const BackKeyDelegate& entry : BackKeyManager::Init->Stack) keys.push_back(entry.Key);
     out["backKeys"] = keys;
+    if (page->dragFeedback) {
+        const DragFeedback::Look look = page->dragFeedback->Now();
+        out["dragFeedback"] = {{"shadow", look.shadow}, {"target", look.target == -99 ? json(nullptr) : json(look.target)}};
+    }
     return true;
 }
 

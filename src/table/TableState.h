@@ -7,8 +7,9 @@
 
 // One JSON object with every pile (bottom card first), the modes, counters, clock,
 // game state, passes, the journal in its text form, the hint mask, the auto-complete
-// button's anchored height, the open dialogs and the back-key keys. False (and a
-// reason) when no game page is up.
+// button's anchored height, the open dialogs, the back-key keys and the drag's feedback
+// ("dragFeedback": the held cards' shadow, and the pile that glows as the drop target,
+// or null). False (and a reason) when no game page is up.
 //
 //   card: {"suit": "Heart", "number": 12, "faceUp": true, "pile": -1, "x": -312, "y": 50}
 //
