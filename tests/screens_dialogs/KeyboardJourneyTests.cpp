@@ -353,10 +353,14 @@ TEST_F(Keys, BannerLeavesWithThePauseDialogAndEscapeClosesAFullScreenAd) {
         Run("key Escape");
         Run(quick ? "step 0.05" : "step 0.4");
         ASSERT_TRUE(Exists("PausePop"));
-        if (!quick) EXPECT_TRUE(ADController::Init->IsBannerVisible());
+        if (!quick) {
+            EXPECT_TRUE(ADController::Init->IsBannerVisible());
+        }
         if (Active("TestAdOverlay/Interstitial")) {
             ++ads;
-            if (!quick) EXPECT_TRUE(Within(TabRound(), "TestAdOverlay/Interstitial/"));
+            if (!quick) {
+                EXPECT_TRUE(Within(TabRound(), "TestAdOverlay/Interstitial/"));
+            }
             Key("Escape");
             EXPECT_FALSE(Active("TestAdOverlay/Interstitial"));
             ASSERT_TRUE(Exists("PausePop"));  // the key went to the ad alone
