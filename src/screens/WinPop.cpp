@@ -52,7 +52,8 @@ void WinPop::Show(bool autoClose) {
     if (game.scoreMode == 2) game.score = SaturatingAdd(game.score, TimeBonusFor(game.playTotalTime));
     if (ScoreText) ScoreText->text = std::to_string(game.score);
     if (TimeText && game.playTimeShow) TimeText->text = *game.playTimeShow;
-    RecordWin();
+    // A game the demo finished counts as played, not won, and sets no best score.
+    if (!TableScreen::Current() || !TableScreen::Current()->FinishedByDemo()) RecordWin();
     dialogs::PlayOneShot("wingame");
     RateOrAdvert();
 }

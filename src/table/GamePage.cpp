@@ -27,6 +27,7 @@
 #include "screens/Extension.h"
 #include "screens/GameRoot.h"
 #include "screens/Pop.h"
+#include "table/TableAnalysis.h"
 
 using engine::Node;
 using engine::Vec3;
@@ -104,6 +105,7 @@ void GamePage::Start() {
         ResetCardAudio->loop = true;
     }
     PlayerData::Instance().NotFirstGame = true;
+    analysis = std::make_unique<TableAnalysis>(*this);
     Show(true);
 }
 
@@ -184,6 +186,7 @@ void GamePage::WireNodes() {
 }
 
 void GamePage::OnDestroy() {
+    analysis.reset();  // the worker stops at once with the page
     if (backKeyRegistered_) BackKeyManager::Rescind(kBackKey);
     backKeyRegistered_ = false;
     CardTable::Forget(this);
@@ -282,6 +285,7 @@ void GamePage::GameUpdate() {
         gd.playTotalTime = clockTime >= 2147483647.0 ? 2147483647 : static_cast<int>(clockTime);
     }
     if (tagForCheckCollection) CollectionRound();
+    if (analysis) analysis->Update();
 }
 
 // --- dialogs, sounds, masks ----------------------------------------------------------------------

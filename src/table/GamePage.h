@@ -46,6 +46,7 @@ class Text;
 }
 class PokerCard;
 class ScaleEff;
+class TableAnalysis;
 
 // The move search's answer (table/model/MoveSearch.h).
 using HintMove = table::HintMove;
@@ -288,6 +289,18 @@ public:
     PokerCard* MakeCard(Suit suit, int number, engine::Node* parent);
     // The card's three callbacks: back pressed -> draw, face pressed -> select, released.
     void ConnectCard(PokerCard& card);
+
+    // --- live analysis (TableAnalysis.h, GamePageAnalysis.cpp) ---------------------------------
+    GamePage();
+    ~GamePage() override;
+    // Set when the demo made the last move: the game counts as played, not won, and
+    // sets no best score.
+    bool demoFinished = false;
+    // Whether the game can still be won, worked out off the frame (null before Start).
+    std::unique_ptr<TableAnalysis> analysis;
+    bool DemoOffered(std::string& label) const override;
+    bool StartDemo() override;
+    bool FinishedByDemo() const override { return demoFinished; }
 
 private:
     void WireNodes();

@@ -15,6 +15,7 @@
 #include "screens/LoadPanel.h"
 #include "screens/Pop.h"
 #include "table/GamePage.h"
+#include "table/TableAnalysis.h"
 
 using nlohmann::json;
 
@@ -140,7 +141,20 @@ bool DescribeTableState(json& out, std::string& error) {
     if (BackKeyManager::Init)
         for (const BackKeyDelegate& entry : BackKeyManager::Init->Stack) keys.push_back(entry.Key);
     out["backKeys"] = keys;
+    out["analysis"] = page->analysis ? page->analysis->Describe() : json{{"status", "off"}};
     return true;
+}
+
+bool WaitForTableAnalysis(double seconds, json& out, std::string& error) {
+    GamePage* page = GamePage::Instance;
+    if (!page) {
+        error = "no game page: the play scene is not up";
+        return false;
+    }
+    const bool ended = !page->analysis || page->analysis->WaitCurrent(seconds);
+    out = page->analysis ? page->analysis->Describe() : json{{"status", "off"}};
+    if (!ended) error = "the analysis did not end within " + std::to_string(seconds) + " s";
+    return ended;
 }
 
 bool PrepareDealFromText(const std::string& text, std::string& error) {
