@@ -334,7 +334,7 @@ void TableAnalysis::Refresh() {
     std::string text;
     engine::Color dot = kGrey;
     switch (status_) {
-    case Status::Winnable: text = "Winnable in " + std::to_string(moves); dot = kGreen; break;
+    case Status::Winnable: text = "Win in " + Moves(moves); dot = kGreen; break;
     case Status::Lost: text = "Cannot be won"; dot = kRed; break;
     case Status::Thinking: text = "Thinking..."; dot = kAmber; break;
     case Status::Unknown: text = "Not known"; break;
@@ -348,7 +348,7 @@ void TableAnalysis::Refresh() {
 std::string TableAnalysis::ExplainText() const {
     switch (status_) {
     case Status::Winnable: return "From here this game can still be won, in " + Moves(line_.size()) + ".";
-    case Status::Lost: return "From here this game can no longer be won, whatever you play.";
+    case Status::Lost: return "From here this game can no longer be won.";
     case Status::Thinking: return "Working out whether this game can still be won...";
     case Status::Unknown: return "Not worked out in time whether this game can still be won.";
     case Status::Off: return "";

@@ -81,7 +81,7 @@ TEST_F(SolverTableTest, AWinnableDealShowsWinnableAfterTheDealAndTheMarkExplains
     ASSERT_TRUE(DescribeTableState(state, error)) << error;
     EXPECT_EQ(state["analysis"]["status"], "winnable");
     EXPECT_EQ(state["analysis"]["moves"], moves);
-    EXPECT_EQ(Text("GamePage/analysis/mark/Text"), "Winnable in " + std::to_string(moves));
+    EXPECT_EQ(Text("GamePage/analysis/mark/Text"), "Win in " + std::to_string(moves) + " moves");
     EXPECT_TRUE(Find("GamePage/analysis/mark")->ActiveInHierarchy());
     EXPECT_FALSE(Find("GamePage/analysis/explain")->ActiveSelf());
     TapPath("GamePage/analysis/mark");
