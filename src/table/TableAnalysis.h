@@ -92,6 +92,8 @@ public:
     bool WorkerRunning() const { return watcher_ && watcher_->Running(); }
     // The number of positions handed to the worker (tests: moves during an analysis).
     uint64_t Posted() const { return posted_; }
+    // Benchmarks: every table is analysed afresh, none answered from what is known.
+    void ForgetVerdicts() { known_.clear(); }
 
 private:
     struct Known {
