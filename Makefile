@@ -95,7 +95,7 @@ bench: build-tests
 	  [ -x "$$b" ] && echo "== $$b" && "$$b" || true; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)
 
 # Review pictures of every sprite and of the composed card faces (no display needed).
 sheet: deps $(BUILD)/build.ninja
@@ -115,3 +115,35 @@ bench-window: build window-deps
 
 bench-solver: build-tests
 	./$(BUILD)/m/bench_solver/bench_solver
+
+# The game for the browser (see the README): Emscripten and the libraries from Debian's
+# sources on first use (cached under $XDG_CACHE_HOME/cardmere/web-deps), then the game.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8080
+WEB_JOBS  ?= 4
+WEB_PACKAGES = emscripten dpkg-dev cmake ninja-build pkg-config python3 chromium
+EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+# emcc's JavaScript tools need Debian's node modules, also under another node.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+.PHONY: web web-deps serve-web check-web clean-web
+
+web-deps:
+	$(call install_missing,$(WEB_PACKAGES))
+	JOBS=$(WEB_JOBS) tools/web/build-deps.sh
+
+web: web-deps
+	$(WEB_ENV) cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) \
+	  -DCMAKE_BUILD_TYPE=Release -DCARDMERE_TESTS=OFF -DCARDMERE_BENCH=OFF -DCARDMERE_WEB_PREFIX="$$(tools/web/build-deps.sh --prefix)" >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(WEB_JOBS) --target cardmere_web
+	@echo "The page is in $(WEB_BUILD)/site/ (make serve-web to play it here)."
+
+serve-web: web
+	python3 tools/web/serve.py --directory $(WEB_BUILD)/site --port $(WEB_PORT)
+
+# The page in headless Chromium at a phone's size, touch on: console, first frame, screenshot.
+check-web: web
+	tools/web/check-web.sh $(WEB_BUILD)/site $(WEB_BUILD)/check.png 844x390 --touch
+
+clean-web:
+	rm -rf $(WEB_BUILD)

@@ -19,7 +19,11 @@ engine::Vec3 Config::CurrentScreenCenter() {
 
 std::string Config::ServerBaseUrl() {
     if (!ServerUrl().empty()) return ServerUrl();
+#ifdef __EMSCRIPTEN__
+    return "server/";  // in the browser the built-in tree is served beside the page
+#else
     return "file://" + engine::Assets::Path("server/");
+#endif
 }
 
 void Config::SetServerBaseUrl(std::string url) {

@@ -10,6 +10,7 @@
 #include "screens/Extension.h"
 #include "screens/GameOverPop.h"
 #include "screens/GameRoot.h"
+#include "screens/KeysPop.h"
 #include "screens/NewGamePop.h"
 #include "screens/PausePop.h"
 #include "screens/RatePop.h"
@@ -23,6 +24,7 @@ void RegisterDialogComponents() {
     engine::ComponentRegistry::Register<WinPop>("WinPop");
     engine::ComponentRegistry::Register<ResetPop>("ResetPop");
     engine::ComponentRegistry::Register<RatePop>("RatePop");
+    engine::ComponentRegistry::Register<KeysPop>("KeysPop");
 }
 
 namespace dialogs {

@@ -10,7 +10,7 @@ class Node;
 class Text;
 }
 
-// Registers "PausePop", "NewGamePop", "GameOverPop", "WinPop", "ResetPop" and "RatePop"
+// Registers "PausePop", "NewGamePop", "GameOverPop", "WinPop", "ResetPop", "RatePop" and "KeysPop"
 // with the template registry. Idempotent.
 void RegisterDialogComponents();
 

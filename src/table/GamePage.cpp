@@ -27,6 +27,7 @@
 #include "screens/Extension.h"
 #include "screens/GameRoot.h"
 #include "screens/Pop.h"
+#include "table/TableKeyboard.h"
 #include "table/TableAnalysis.h"
 
 using engine::Node;
@@ -93,6 +94,7 @@ void GamePage::Start() {
     backKeyRegistered_ =
         BackKeyManager::TryRegister(kBackKey, [this](const std::string& key) { return OnBackKeyPressed(key); }, false, 1);
     WireNodes();
+    keyboard = &TableKeyboard::AddTo(*this);
     SelectedCardColumn = -2;
     SelectedCardIndex = -1;
     SetImageColor(maskForDealCard, kDealMaskColor);
@@ -231,6 +233,7 @@ void GamePage::SetActive() {
 void GamePage::OnPauseRelease(Node*) { OpenDialog("PausePop"); }
 
 bool GamePage::OnBackKeyPressed(const std::string&) {
+    if (keyboard && keyboard->OnBackKey()) return false;
     OnPauseRelease(nullptr);
     return false;
 }

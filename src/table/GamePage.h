@@ -46,6 +46,7 @@ class Text;
 }
 class PokerCard;
 class ScaleEff;
+class TableKeyboard;
 class TableAnalysis;
 
 // The move search's answer (table/model/MoveSearch.h).
@@ -289,6 +290,9 @@ public:
     PokerCard* MakeCard(Suit suit, int number, engine::Node* parent);
     // The card's three callbacks: back pressed -> draw, face pressed -> select, released.
     void ConnectCard(PokerCard& card);
+
+    // Keyboard play on the table (TableKeyboard.h), made at the start.
+    TableKeyboard* keyboard = nullptr;
 
     // --- live analysis (TableAnalysis.h, GamePageAnalysis.cpp) ---------------------------------
     GamePage();

@@ -19,6 +19,10 @@ std::shared_ptr<WebRequest> WebRequest::Begin(std::string method, std::string ur
         pump.StartFailed(req, "URL contains control characters");
     } else if (scheme == "http" || scheme == "https") {
         pump.StartHttp(req, headers, body, contentType, settings);
+#ifdef __EMSCRIPTEN__
+    } else if (scheme.empty() && !req->url().empty()) {
+        pump.StartHttp(req, headers, body, contentType, settings);  // the browser resolves it against the page
+#endif
     } else if (scheme == "file") {
         if (body) pump.StartFailed(req, "POST is not supported for file URLs");
         else pump.StartFile(req, settings);

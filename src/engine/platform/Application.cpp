@@ -1,5 +1,8 @@
 #include "engine/platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -70,6 +73,18 @@ bool Application::OpenURL(std::string_view url) {
         openURLRecorder(u);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser: a new tab, which gets no handle on the game's page. Only links a tab
+    // can show; a "javascript:" one from a download would run as the page.
+    const bool opened = EM_ASM_INT({
+        const url = UTF8ToString($0);
+        if (!/^(https?|mailto):/i.test(url)) return 0;
+        window.open(url, "_blank", "noopener");
+        return 1;
+    }, u.c_str()) != 0;
+    if (!opened) Log::Warning("OpenURL: a browser cannot open \"" + u + "\"");
+    return opened;
+#endif
     ReapLaunched();
 
     std::string program = urlOpener;

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,12 @@
 namespace engine {
 
 std::string FontFiles::Lookup(const std::string& family, bool bold) {
+#ifdef __EMSCRIPTEN__
+    // A browser page has no fontconfig: the fallback packed with the assets is the font.
+    (void)family;
+    (void)bold;
+    return {};
+#else
     // fontconfig keeps its caches until FcFini; freeing them at exit keeps leak checks quiet.
     static const bool released = std::atexit([] { FcFini(); }) == 0;
     (void)released;
@@ -39,6 +47,7 @@ std::string FontFiles::Lookup(const std::string& family, bool bold) {
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return file;
+#endif
 }
 
 std::string FontFiles::Fallback(bool bold) {
