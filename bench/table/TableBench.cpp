@@ -1,6 +1,7 @@
 // The table's assists in the headless game: the move search (a dealt table, and a
 // draw-three table where nothing is found, the longest search), the auto-complete
-// look-ahead, and one frame of update while an automatic collection plays 51 cards out.
+// look-ahead, one frame of update while an automatic collection plays 51 cards out, and
+// one frame while the analysis worker runs on a table that changes every frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/core/Node.h"
 #include "engine/tween/Tweens.h"
 #include "table/GamePage.h"
+#include "table/TableAnalysis.h"
 
 namespace {
 
@@ -193,5 +195,54 @@ void BM_FrameDuringCollection(benchmark::State& state) {
     state.counters["frames/collection"] = collections ? static_cast<double>(frames) / static_cast<double>(collections) : 0;
 }
 BENCHMARK(BM_FrameDuringCollection)->Unit(benchmark::kMicrosecond);
+
+// Frames of the whole game while the analysis worker runs: before each frame a card is
+// drawn (or the waste turned back, whose landing takes a while), untimed, and nothing is
+// answered from known verdicts, so a frame after a change works out the position, hands
+// it over (calling off the analysis under way) and polls the queue: the most a frame
+// pays for the analysis. The flights of the cards are in the figure too.
+void BM_FrameWhileAnalysing(benchmark::State& state) {
+    Game game(static_cast<int>(state.range(0)));
+    long busy = 0, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GamePage& page = game.Page();
+        if (!page.IsDealMaskOn()) {
+            if (page.washedCardsList.empty()) page.OnResetBackCardsRelease();
+            else page.ClickCardBackToOpen(nullptr);
+        }
+        if (page.analysis) page.analysis->ForgetVerdicts();
+        state.ResumeTiming();
+        game.Step();
+        ++frames;
+        if (page.analysis && page.analysis->Current() == TableAnalysis::Status::Thinking) ++busy;
+    }
+    state.counters["thinking share"] = frames ? static_cast<double>(busy) / static_cast<double>(frames) : 0;
+    state.counters["steps/frame"] = frames ? static_cast<double>(game.Page().StepActions->size()) / static_cast<double>(frames) : 0;
+    state.counters["posted/frame"] =
+        frames && game.Page().analysis ? static_cast<double>(game.Page().analysis->Posted()) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_FrameWhileAnalysing)->Arg(1)->Arg(3)->ArgName("draw")->Unit(benchmark::kMicrosecond);
+
+// The analysis' own part of a frame after a change, alone: the table compared, its
+// position worked out and handed over, the queue polled, the mark kept up to date.
+void BM_AnalysisUpdateAfterAChange(benchmark::State& state) {
+    Game game(static_cast<int>(state.range(0)));
+    GamePage& page = game.Page();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (page.washedCardsList.empty()) {
+            page.OnResetBackCardsRelease();
+            for (int i = 0; i < 200 && page.IsDealMaskOn(); ++i) game.Step();
+        } else {
+            page.ClickCardBackToOpen(nullptr);
+        }
+        page.analysis->ForgetVerdicts();
+        state.ResumeTiming();
+        page.analysis->Update();
+    }
+    state.counters["posted/update"] = static_cast<double>(page.analysis->Posted()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AnalysisUpdateAfterAChange)->Arg(1)->Arg(3)->ArgName("draw")->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -209,6 +209,20 @@ nlohmann::ordered_json HeadlessProtocol::Run(const std::string& line) {
         if (!save.ok) a["storage"]["error"] = save.error;
         return a;
     }
+    if (cmd == "analysis") {
+        const char* usage = "usage: analysis wait [SECONDS]";
+        float seconds = 10;
+        if (w.size() < 2 || w.size() > 3 || w[1] != "wait") return Fail(usage);
+        if (w.size() == 3 && (!ToFloat(w[2], seconds) || seconds < 0 || seconds > 600)) return Fail(usage);
+        json a = Ok();
+        std::string error;
+        if (!waitAnalysis) return Fail("no table on screen");
+        if (!waitAnalysis(seconds, a, error)) {
+            a["ok"] = false;
+            a["error"] = error;
+        }
+        return a;
+    }
     return Fail("unknown command " + cmd);
 }
 

@@ -18,6 +18,8 @@
 //   screenshot FILE         PNG of what a player would see
 //   state                   the table (when the play scene is up), and "storage": whether
 //                           the last save worked
+//   analysis wait [SECONDS] waits (10 s unless given, at most 600) until the analysis of
+//                           the table now has ended; answers it as `state` does
 //
 // Answers: {"ok":true,...} or {"ok":false,"error":"..."}.
 #include <functional>
@@ -60,6 +62,7 @@ public:
     std::function<void(const engine::Node&, nlohmann::ordered_json&)> describeNode;
     std::function<nlohmann::ordered_json()> describeResources;
     std::function<bool(nlohmann::ordered_json&, std::string&)> describeState;
+    std::function<bool(double seconds, nlohmann::ordered_json&, std::string&)> waitAnalysis;
 
     // Steps of frames the protocol ran in total (for tests).
     long long FramesRun() const { return frames_; }

@@ -42,6 +42,12 @@ HeadlessSession::HeadlessSession(const Options& options)
         for (auto& [key, value] : table.items()) a[key] = value;
         return true;
     };
+    protocol_.waitAnalysis = [](double seconds, nlohmann::ordered_json& a, std::string& error) {
+        nlohmann::json analysis;
+        const bool ended = WaitForTableAnalysis(seconds, analysis, error);
+        a["analysis"] = analysis;
+        return ended;
+    };
 }
 
 HeadlessSession::~HeadlessSession() = default;

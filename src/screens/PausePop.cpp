@@ -5,7 +5,9 @@
 #include "data/GameData.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "resources/ResourceDataBase.h"
 #include "screens/DialogComponents.h"
 #include "screens/GameRoot.h"
@@ -18,11 +20,14 @@ void PausePop::Initialize() {
     dialogs::Bind(UIParent, "btnSave", [this] { OnSaveAndExitRelease(); });
     dialogs::Bind(UIParent, "btnSound", [this] { OnSoundRelease(); });
     if (engine::Node* n = dialogs::FindNode(UIParent, "btnSound")) soundImage = n->GetComponent<engine::Image>();
+    dialogs::Bind(UIParent, "btnDemo", [this] { OnDemoRelease(); });
+    demoButton = dialogs::FindNode(UIParent, "btnDemo");
 }
 
 void PausePop::Show(bool autoClose) {
     Pop::Show(autoClose);
     RefreshSound();
+    RefreshDemo();
     dialogs::Banner(true);
     if (dialogs::Chance(FullAdChance)) dialogs::FullScreenPoint();
 }
@@ -64,4 +69,23 @@ void PausePop::OnSoundRelease() {
 void PausePop::RefreshSound() {
     if (!soundImage) return;
     soundImage->SetSprite(ResourceDataBase::SpriteGet("MenuScreen", CommonSetting::Instance().IsSound ? "sound" : "sound_off"));
+}
+
+void PausePop::OnDemoRelease() {
+    dialogs::Click();
+    TableScreen* table = TableScreen::Current();
+    if (!table || !table->StartDemo()) {
+        RefreshDemo();
+        return;
+    }
+    Close();
+    if (ADController::Init) ADController::Init->TableBack();
+}
+
+void PausePop::RefreshDemo() {
+    if (!demoButton) return;
+    std::string label = "No winning line known";
+    const bool offered = TableScreen::Current() && TableScreen::Current()->DemoOffered(label);
+    if (auto* text = dialogs::FindText(demoButton, "text")) text->text = label;
+    if (auto* button = demoButton->GetComponent<engine::Button>()) button->SetInteractable(offered);
 }

@@ -1,5 +1,6 @@
 #include "screens/SettingPop.h"
 
+#include "data/AnalysisSettings.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -31,12 +32,34 @@ void SettingPop::Initialize() {
         if (auto* b = button("btnMoreGame" + std::to_string(i))) Extension::AddListener(b, [this, i] { OnMoreGame(i); });
     if (auto* b = button("btnMenu")) Extension::AddListener(b, [this] { OnLeftGoRelease(); });
     WireDoubleClick();
+    if (auto* b = button("toggleShowOutlook")) Extension::AddListener(b, [this] { OnToggleShowOutlook(); });
+    if (auto* b = button("toggleHintsFollowLine")) Extension::AddListener(b, [this] { OnToggleHintsFollowLine(); });
+    showOutlookCheck = UIParent->Find("toggleShowOutlook/box/check");
+    hintsFollowLineCheck = UIParent->Find("toggleHintsFollowLine/box/check");
 }
 
 void SettingPop::Show(bool autoClose) {
     Pop::Show(autoClose);
     SetCard();
     ShowDoubleClick();
+    RefreshToggles();
+}
+
+void SettingPop::OnToggleShowOutlook() {
+    Click();
+    AnalysisSettings::SetShowOutlook(!AnalysisSettings::ShowOutlook());
+    RefreshToggles();
+}
+
+void SettingPop::OnToggleHintsFollowLine() {
+    Click();
+    AnalysisSettings::SetHintsFollowLine(!AnalysisSettings::HintsFollowLine());
+    RefreshToggles();
+}
+
+void SettingPop::RefreshToggles() {
+    if (showOutlookCheck) showOutlookCheck->SetActive(AnalysisSettings::ShowOutlook());
+    if (hintsFollowLineCheck) hintsFollowLineCheck->SetActive(AnalysisSettings::HintsFollowLine());
 }
 
 void SettingPop::OnSelectCardBack(int index) {

@@ -8,6 +8,8 @@
 //   | "btncardback" + 0..7  | click; GameData.CardBackNew = i; the mark moves there    |
 //   | "btnMoreGame" + 0..3  | click; store page of MoreGameList[i]                     |
 //   | "btnMenu"             | click; close                                             |
+//   | "toggleShowOutlook"   | click; "Show whether the game can still be won" flipped  |
+//   | "toggleHintsFollowLine" | click; "Hints follow a winning line" flipped           |
 //   | back key              | close, silent                                            |
 #include <array>
 #include <string>
@@ -28,6 +30,8 @@ public:
     std::array<engine::Node*, BackCount> backList{};
     // The mark of the chosen back: "select" under the first back button in the layout.
     engine::Node* selecTransform = nullptr;
+    engine::Node* showOutlookCheck = nullptr;      // "toggleShowOutlook/box/check"
+    engine::Node* hintsFollowLineCheck = nullptr;  // "toggleHintsFollowLine/box/check"
 
     void Initialize() override;
     void Show(bool autoClose) override;
@@ -35,6 +39,10 @@ public:
     void OnSelectCardBack(int index);
     void OnMoreGame(int index);
     void OnLeftGoRelease();
+    // The two switches of the live analysis (AnalysisSettings), and their ticks.
+    void OnToggleShowOutlook();
+    void OnToggleHintsFollowLine();
+    void RefreshToggles();
     // The mark under the button of GameData.CardBackNew, at its local origin.
     void SetCard();
 

@@ -56,9 +56,11 @@ void WinPop::Show(bool autoClose) {
     if (game.scoreMode == 2) game.score = SaturatingAdd(game.score, TimeBonusFor(game.playTotalTime));
     if (ScoreText) ScoreText->text = std::to_string(game.score);
     if (TimeText && game.playTimeShow) TimeText->text = *game.playTimeShow;
-    RecordWin();
+    // A game the demo finished counts as played, not won, and sets no best score.
+    const bool byDemo = TableScreen::Current() && TableScreen::Current()->FinishedByDemo();
+    if (!byDemo) RecordWin();
     if (MovesText) MovesText->text = std::to_string(game.steps);
-    const WinMarks marks = EnterWin ? EnterWin(game.scoreMode == 1 ? 0 : game.score) : WinMarks{};
+    const WinMarks marks = EnterWin ? EnterWin(game.scoreMode == 1 ? 0 : game.score) : WinMarks{};  // the history takes a demo game as not won
     if (MarksText) MarksText->text = MarksLine(marks);
     dialogs::PlayOneShot("wingame");
     RateOrAdvert();

@@ -29,6 +29,7 @@
 #include "screens/Pop.h"
 #include "table/TableKeyboard.h"
 #include "screens/WinPop.h"
+#include "table/TableAnalysis.h"
 
 using engine::Node;
 using engine::Vec3;
@@ -108,6 +109,7 @@ void GamePage::Start() {
         ResetCardAudio->loop = true;
     }
     PlayerData::Instance().NotFirstGame = true;
+    analysis = std::make_unique<TableAnalysis>(*this);
     Show(true);
 }
 
@@ -189,6 +191,7 @@ void GamePage::WireNodes() {
 }
 
 void GamePage::OnDestroy() {
+    analysis.reset();  // the worker stops at once with the page
     if (backKeyRegistered_) BackKeyManager::Rescind(kBackKey);
     backKeyRegistered_ = false;
     CardTable::Forget(this);
@@ -292,6 +295,7 @@ void GamePage::GameUpdate() {
     }
     if (tagForCheckCollection) CollectionRound();
     FitColumns();
+    if (analysis) analysis->Update();
 }
 
 // --- dialogs, sounds, masks ----------------------------------------------------------------------

@@ -52,6 +52,8 @@ class ScaleEff;
 class TableKeyboard;
 class WinCascade;
 
+class TableAnalysis;
+
 // The move search's answer (table/model/MoveSearch.h).
 using HintMove = table::HintMove;
 
@@ -337,6 +339,15 @@ public:
     // A step was appended to the journal (by RecordStep): notes whether the collection
     // made it, and a new move ends redo.
     void NoteRecorded(const StepAction& step);
+
+    // --- live analysis (TableAnalysis.h, GamePageAnalysis.cpp) ---------------------------------
+    GamePage();
+    ~GamePage() override;
+    // Whether the game can still be won, worked out off the frame (null before Start).
+    std::unique_ptr<TableAnalysis> analysis;
+    bool DemoOffered(std::string& label) const override;
+    bool StartDemo() override;
+    bool FinishedByDemo() const override { return demoFinished; }
 
 private:
     void WireNodes();

@@ -26,6 +26,7 @@
 #include "engine/tween/Tweens.h"
 #include "resources/Config.h"
 #include "table/GamePage.h"
+#include "table/TableAnalysis.h"
 
 using engine::Node;
 using engine::Vec3;
@@ -68,6 +69,8 @@ void GamePage::OnHintRelease() {
 void GamePage::Hint() {
     // A masked hint stays until the player acts on the table.
     if (IsHintMaskOn()) return;
+    // With "Hints follow a winning line" on, the known line's next move, when there is one.
+    if (analysis && analysis->ShowLineHint()) return;
     // A hint without mask may still be on (a pulse, cards in the hand): it ends before
     // the next one shows, or its pulses would stay and its cards stay raised.
     CheckEffectSetFalse();

@@ -16,6 +16,7 @@
 #include "screens/Pop.h"
 #include "table/DragFeedback.h"
 #include "table/GamePage.h"
+#include "table/TableAnalysis.h"
 
 using nlohmann::json;
 
@@ -145,7 +146,20 @@ bool DescribeTableState(json& out, std::string& error) {
         const DragFeedback::Look look = page->dragFeedback->Now();
         out["dragFeedback"] = {{"shadow", look.shadow}, {"target", look.target == -99 ? json(nullptr) : json(look.target)}};
     }
+    out["analysis"] = page->analysis ? page->analysis->Describe() : json{{"status", "off"}};
     return true;
+}
+
+bool WaitForTableAnalysis(double seconds, json& out, std::string& error) {
+    GamePage* page = GamePage::Instance;
+    if (!page) {
+        error = "no game page: the play scene is not up";
+        return false;
+    }
+    const bool ended = !page->analysis || page->analysis->WaitCurrent(seconds);
+    out = page->analysis ? page->analysis->Describe() : json{{"status", "off"}};
+    if (!ended) error = "the analysis did not end within " + std::to_string(seconds) + " s";
+    return ended;
 }
 
 bool PrepareDealFromText(const std::string& text, std::string& error) {

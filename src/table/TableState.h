@@ -18,6 +18,12 @@
 // "flying": true.
 bool DescribeTableState(nlohmann::json& out, std::string& error);
 
+// The headless `analysis wait [SECONDS]`: waits until the analysis of the table now
+// (and the search of an undo walk) has ended, at most that long, and answers the
+// analysis as `state` reports it ("status": off, thinking, winnable, lost, unknown).
+// False, with a reason, when no game page is up or the time ran out.
+bool WaitForTableAnalysis(double seconds, nlohmann::json& out, std::string& error);
+
 // Reads a deal record in its list form ("12|Heart_1|Spade_..."); when it holds each of
 // the 52 cards once, it becomes GameData's restart record and IsRestart is set, so the
 // next play scene replays it. False, with a message naming the fault, otherwise; then

@@ -63,6 +63,7 @@ protected:
         s.erase("ok");
         s.erase("clock");
         s.erase("steps");
+        s.erase("analysis");  // the watcher counts what it was given: not part of the table
         return s;
     }
     int Steps() { return Run("state")["steps"].get<int>(); }

@@ -64,7 +64,9 @@ TEST(Rules, DropsOnAColumnByTargetKind) {
         const table::Card top = *c.top ? CardOf(c.top) : table::Card{};
         const ColumnDrop drop = table::DropOnColumn(held, *Pile::FromCode(c.source), c.column, *c.top ? &top : nullptr);
         EXPECT_EQ(drop.kind, c.kind);
-        if (drop.kind == ColumnDrop::Kind::Moves) EXPECT_EQ(drop.first, c.first);
+        if (drop.kind == ColumnDrop::Kind::Moves) {
+            EXPECT_EQ(drop.first, c.first);
+        }
     }
 }
 
