@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -20,15 +20,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cardmere-fuzz-prefs-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
-    engine::DataFolder::Set(folder);
-    engine::Log::SetSink([](engine::LogType, std::string_view) {});
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    });
+    folder = QuietDataFolder("prefs");
     return 0;
 }
 

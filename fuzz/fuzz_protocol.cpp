@@ -1,15 +1,12 @@
 // libFuzzer entry: lines of the headless protocol, on a host that records nothing. Every
 // line gets one JSON object back, {"ok":true,...} or {"ok":false,"error":"..."}.
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "app/HeadlessProtocol.h"
-#include "engine/core/Log.h"
-#include "engine/storage/DataFolder.h"
 
 namespace {
 struct QuietHost : app::HeadlessHost {
@@ -31,19 +28,10 @@ struct QuietHost : app::HeadlessHost {
     void Quit() override {}
     bool QuitRequested() const override { return false; }
 };
-std::filesystem::path folder;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cardmere-fuzz-protocol-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
-    engine::DataFolder::Set(folder);  // "pref set" stores here
-    engine::Log::SetSink([](engine::LogType, std::string_view) {});
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    });
+    QuietDataFolder("protocol");  // "pref set" stores here
     return 0;
 }
 

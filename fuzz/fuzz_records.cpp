@@ -1,19 +1,14 @@
 // libFuzzer entry for the stored-record load path; built by fuzz/run.sh.
 #include "RecordLoadFuzz.h"
 
-#include "engine/core/Log.h"
-#include "engine/storage/DataFolder.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
+
+#include "FuzzFolder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static std::string folder = "/tmp/cardmere-fuzz-XXXXXX";
-    if (!::mkdtemp(folder.data())) std::abort();
-    engine::DataFolder::Set(folder);
-    engine::Log::SetSink([](engine::LogType, std::string_view) {}); // failed loads are expected here
+    QuietDataFolder("records");  // failed loads are expected here
     return 0;
 }
 

@@ -25,8 +25,8 @@ constexpr float kFrame = 2;  // line width of a hollow bar
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// A plain rectangle, lower-left corner at `at` in the parent's lower-left frame.
-engine::Node* Box(engine::Node* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size, engine::Color c) {
+// A new child, lower-left corner at `at` in the parent's lower-left frame.
+engine::Node* Placed(engine::Node* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size) {
     engine::Node* n = parent->CreateChild(name);
     n->layer = parent->layer;
     n->EnableRect();
@@ -34,6 +34,12 @@ engine::Node* Box(engine::Node* parent, const std::string& name, engine::Vec2 at
     n->SetPivot({0, 0});
     n->SetAnchoredPosition(at);
     n->SetSizeDelta(size);
+    return n;
+}
+
+// A plain rectangle.
+engine::Node* Box(engine::Node* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size, engine::Color c) {
+    engine::Node* n = Placed(parent, name, at, size);
     auto& img = n->AddComponent<engine::Image>();
     img.color = c;
     img.raycastTarget = false;
@@ -54,13 +60,7 @@ engine::Node* Hollow(engine::Node* parent, const std::string& name, engine::Vec2
 
 engine::Text* Label(engine::Node* parent, const std::string& name, engine::Vec2 at, engine::Vec2 size,
                     const std::string& text, float fontSize, engine::Color c, bool bold = false) {
-    engine::Node* n = parent->CreateChild(name);
-    n->layer = parent->layer;
-    n->EnableRect();
-    n->SetAnchors({0, 0}, {0, 0});
-    n->SetPivot({0, 0});
-    n->SetAnchoredPosition(at);
-    n->SetSizeDelta(size);
+    engine::Node* n = Placed(parent, name, at, size);
     auto& t = n->AddComponent<engine::Text>();
     t.text = text;
     t.fontSize = fontSize;

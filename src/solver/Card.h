@@ -3,6 +3,7 @@
 // the game's order (Spade 0, Heart 1, Club 2, Diamond 3). Hearts and diamonds are red.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace solver {
 
@@ -42,5 +43,7 @@ constexpr uint64_t kKings = uint64_t{1} << 12 | uint64_t{1} << 25 | uint64_t{1} 
 const char* SuitName(int suit);
 // "12|Heart": the deal record's entry text.
 std::string CardText(int card);
+// A piece of refused input for an error line: quoted, cut short, printable only.
+std::string QuotedInput(std::string_view text);
 
 } // namespace solver

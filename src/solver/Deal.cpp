@@ -19,14 +19,6 @@ bool ParseDecimal(std::string_view s, int& value) {
     return true;
 }
 
-std::string Quote(std::string_view s) {
-    constexpr size_t kShown = 24;
-    std::string out = "\"";
-    for (char c : s.substr(0, kShown)) out += (c >= 32 && c < 127) ? c : '?';
-    if (s.size() > kShown) out += "...";
-    return out + "\"";
-}
-
 } // namespace
 
 DealParse ParseDeal(std::string_view text) {
@@ -54,7 +46,7 @@ DealParse ParseDeal(std::string_view text) {
         const std::string_view entry = text.substr(start, end - start);
         start = end + 1;
 
-        const std::string where = "entry " + std::to_string(k) + " " + Quote(entry) + ": ";
+        const std::string where = "entry " + std::to_string(k) + " " + QuotedInput(entry) + ": ";
         const size_t bar = entry.find('|');
         if (bar == std::string_view::npos) {
             result.error = where + "expected number|suit";

@@ -12,14 +12,6 @@ constexpr const char* kNumberTexts[] = {"", "A", "2", "3", "4", "5", "6", "7", "
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::string Shown(std::string_view s) {
-    constexpr size_t kShown = 24;
-    std::string out = "\"";
-    for (char c : s.substr(0, kShown)) out += (c >= 32 && c < 127) ? c : '?';
-    if (s.size() > kShown) out += "...";
-    return out + "\"";
-}
-
 // -1 when the text is not a card. Letters in either case.
 int ParseCard(std::string_view t) {
     if (t.size() < 2 || t.size() > 3) return -1;
@@ -53,7 +45,7 @@ bool ReadCards(const std::vector<std::string_view>& words, size_t from, size_t t
     for (size_t i = from; i < to; ++i) {
         const int card = ParseCard(words[i]);
         if (card < 0) {
-            error = Shown(words[i]) + " is not a card (like AS, 10H, KD)";
+            error = QuotedInput(words[i]) + " is not a card (like AS, 10H, KD)";
             return false;
         }
         if (!out.Push(card)) {
@@ -157,7 +149,7 @@ PositionParse ParsePosition(std::string_view text) {
         const std::vector<std::string_view> w = Words(field);
         if (w.empty()) continue;
         const std::string_view name = w[0];
-        const std::string where = "field " + std::to_string(line) + " " + Shown(name) + ": ";
+        const std::string where = "field " + std::to_string(line) + " " + QuotedInput(name) + ": ";
         int index = -1;
         if (name == "draw") index = 0;
         else if (name == "passes") index = 1;

@@ -12,41 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/RunProgram.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs a program with its arguments quoted one by one; `input` becomes standard input.
-Outcome RunProgram(const fs::path& scratch, const std::string& program, const std::vector<std::string>& args,
-               const std::string& input = "") {
-    std::string command = Quote(program);
-    for (const std::string& a : args) command += " " + Quote(a);
-    std::ofstream(scratch / "in") << input;
-    command += " <" + Quote((scratch / "in").string()) + " >" + Quote((scratch / "out").string()) + " 2>" +
-               Quote((scratch / "err").string());
-    Outcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(scratch / "out");
-    run.err = ReadFile(scratch / "err");
-    return run;
-}
+using Outcome = testsupport::ProgramRun;
+using testsupport::ReadFile;
+using testsupport::RunProgram;
 
 // Width and height from a PNG's header; zeros when it is not a PNG.
 std::pair<int, int> PngSize(const fs::path& file) {

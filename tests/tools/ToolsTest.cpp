@@ -15,37 +15,20 @@
 #include "solver/Deal.h"
 #include "solver/Position.h"
 #include "solver/Rules.h"
+#include "support/RunProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using ToolRun = testsupport::ProgramRun;
+using testsupport::ReadFile;
 
 // Runs a tool with the arguments quoted for the shell one by one.
 ToolRun RunTool(const std::string& tool, const std::vector<std::string>& args) {
     const fs::path dir = fs::temp_directory_path() / ("cardmere-tools-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string command = "'" + tool + "'";
-    for (const std::string& a : args) {
-        std::string quoted;
-        for (char c : a) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        command += " '" + quoted + "'";
-    }
-    command += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-    ToolRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadFile(dir / "out");
-    run.err = ReadFile(dir / "err");
+    ToolRun run = testsupport::RunProgram(dir, tool, args);
     fs::remove_all(dir);
     return run;
 }

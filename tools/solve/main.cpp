@@ -55,6 +55,21 @@ template <typename T> bool ParseNumber(std::string_view text, T& value) {
     return ec == std::errc() && ptr == end;
 }
 
+// The argument itself, or with a leading '@' the file it names (false: error says why).
+bool ArgumentText(const std::string& arg, const char* what, std::string& text, std::string& error) {
+    if (arg.empty() || arg[0] != '@') {
+        text = arg;
+        return true;
+    }
+    auto file = engine::ReadBoundedFile(arg.substr(1), kMaxDealFile, what);
+    if (!file.ok()) {
+        error = file.error;
+        return false;
+    }
+    text = std::move(file.bytes);
+    return true;
+}
+
 nlohmann::json MoveJson(const solver::SolutionMove& m) {
     const char* kind = m.kind == solver::MoveKind::Draw ? "draw" : m.kind == solver::MoveKind::Recycle ? "recycle" : "move";
     return {{"text", m.Text()}, {"kind", kind}, {"from", m.from}, {"to", m.to}, {"count", m.count}};
@@ -136,24 +151,16 @@ int main(int argc, char** argv) {
         deal = tools::SeededDeal(seed);
         dealText = solver::FormatDeal(deal);
     } else if (havePosition) {
-        std::string text = positionArg;
-        if (!text.empty() && text[0] == '@') {
-            auto file = engine::ReadBoundedFile(text.substr(1), kMaxDealFile, "position file");
-            if (!file.ok()) return Refuse(file.error);
-            text = std::move(file.bytes);
-        }
+        std::string text, error;
+        if (!ArgumentText(positionArg, "position file", text, error)) return Refuse(error);
         const solver::PositionParse parsed = solver::ParsePosition(text);
         if (!parsed.ok) return Refuse("bad position: " + parsed.error);
         position = parsed.position;
         options.draw = position.draw;
         options.maxPasses = position.passes > 0 ? position.passes : 0;
     } else {
-        std::string text = dealArg;
-        if (!text.empty() && text[0] == '@') {
-            auto file = engine::ReadBoundedFile(text.substr(1), kMaxDealFile, "deal file");
-            if (!file.ok()) return Refuse(file.error);
-            text = std::move(file.bytes);
-        }
+        std::string text, error;
+        if (!ArgumentText(dealArg, "deal file", text, error)) return Refuse(error);
         const solver::DealParse parsed = solver::ParseDeal(text);
         if (!parsed.ok) return Refuse("bad deal: " + parsed.error);
         deal = parsed.deal;
