@@ -36,3 +36,26 @@ Module.cardmereSync = function () {
     if (Module.cardmereSyncAgain) { Module.cardmereSyncAgain = false; Module.cardmereSync(); }
   });
 };
+
+// The page is going away (reload, tab closed): no time for the read of what is stored
+// that a write-back starts with, so every file of the folder is written in one
+// transaction, all asked for at once and committed at once. Files removed since the
+// last write-back stay stored until the next one.
+Module.cardmereSyncNow = function () {
+  if (!Module.cardmereStorageOk) return;
+  const db = IDBFS.dbs['/data'];
+  if (!db) return;
+  try {
+    const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+    IDBFS.getLocalSet({ mountpoint: '/data' }, function (err, set) {
+      if (err) throw err;
+      Object.keys(set.entries).sort().forEach(function (path) {
+        IDBFS.loadLocalEntry(path, function (e, entry) { if (!e) store.put(entry, path); });
+      });
+    });
+    if (tx.commit) tx.commit();
+  } catch (e) {
+    console.warn('cardmere: the last write-back failed: ' + e);
+  }
+};
