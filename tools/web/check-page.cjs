@@ -271,6 +271,7 @@ async function play(context, page, shot, width, height) {
   await waitFirstFrame(page);
   await page.waitForTimeout(1500);
   await page.screenshot({ path: sibling(shot, 'reloaded') });
+
   await page.touchscreen.tap(...Object.values(await nodePoint(page, 'HomePage/btnContinue')));
   await page.waitForTimeout(2500);
   state = await game(page, 'state');
