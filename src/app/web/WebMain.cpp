@@ -105,6 +105,11 @@ int main() {
         g_window = std::make_unique<engine::SdlWindowBackend>(settings);
         if (!g_window->Init()) return 1;
         engine::Audio::SetDevice(std::make_unique<engine::SdlMixerDevice>());
+        // The device in use at the time asked (a device that failed to open is replaced).
+        engine::BrowserLoop::SuspendAudioWhenSilent([] {
+            const auto* mixer = dynamic_cast<const engine::SdlMixerDevice*>(&engine::Audio::Device());
+            return !mixer || mixer->Silent();
+        });
         app::App::StartScenes(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cardmere: %s\n", e.what());

@@ -28,6 +28,7 @@ bool g_rested = false;  // a frame was skipped since the last one run
 bool g_paused = false;  // no animation frames asked for
 bool g_stopped = false;
 long g_timer = 0;
+std::function<bool()> g_silent;
 long long g_callbacks = 0;
 long long g_framesRun = 0;
 
@@ -41,6 +42,15 @@ void Rest(double now) {
     if (g_paused) return;
     g_paused = true;
     emscripten_pause_main_loop();
+    if (g_silent && g_silent()) {
+        EM_ASM({
+            const c = Module.SDL2 && Module.SDL2.audioContext;
+            if (c && c.state === 'running') {
+                Module.cardmereAudioRested = true;
+                c.suspend().catch(() => {});
+            }
+        });
+    }
     // Longer than the longest rest only when nothing at all waits: input wakes it then.
     const double ms = g_due - now;
     if (ms < 3.6e6) g_timer = emscripten_set_timeout(&WakeOnTimer, std::max(0.0, ms), nullptr);
@@ -124,8 +134,16 @@ void BrowserLoop::Wake() {
     g_paused = false;
     if (g_timer) emscripten_clear_timeout(g_timer);
     g_timer = 0;
+    EM_ASM({
+        if (!Module.cardmereAudioRested) return;
+        Module.cardmereAudioRested = false;
+        const c = Module.SDL2 && Module.SDL2.audioContext;
+        if (c) c.resume().catch(() => {});
+    });
     emscripten_resume_main_loop();
 }
+
+void BrowserLoop::SuspendAudioWhenSilent(std::function<bool()> silent) { g_silent = std::move(silent); }
 
 void BrowserLoop::PageSize(int& width, int& height) {
     width = std::max(1, EM_ASM_INT({ return window.innerWidth | 0; }));

@@ -26,6 +26,10 @@ public:
     static void PageSize(int& width, int& height);
     // Starts the animation frames again after a rest (input arrived).
     static void Wake();
+    // While the loop rests and `silent` says no sound plays, the page's audio output is
+    // suspended (the browser would mix silence on the page's main thread all the while);
+    // it resumes when the loop wakes.
+    static void SuspendAudioWhenSilent(std::function<bool()> silent);
     // Animation frames seen and frames run since the start (checks of the resting loop).
     static long long CallbacksSeen();
     static long long FramesRun();
