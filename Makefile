@@ -141,9 +141,10 @@ web: web-deps
 serve-web: web
 	python3 tools/web/serve.py --directory $(WEB_BUILD)/site --port $(WEB_PORT)
 
-# The page in headless Chromium at a phone's size, touch on: console, first frame, screenshot.
+# The page in headless Chromium at a phone's size, touch on: console, first frame, idle CPU,
+# a game played by touch, reload, portrait, offline, screenshots (tools/web/check-page.cjs).
 check-web: web
-	tools/web/check-web.sh $(WEB_BUILD)/site $(WEB_BUILD)/check.png 844x390 --touch
+	tools/web/check-web.sh $(WEB_BUILD)/site $(WEB_BUILD)/check.png 844x390 --touch --play
 
 clean-web:
 	rm -rf $(WEB_BUILD)

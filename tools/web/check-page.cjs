@@ -1,18 +1,317 @@
-// Opens the browser build in Debian's Chromium, headless, waits for the game's first
-// frame and a little more, and writes a screenshot. Prints the time from navigation to
-// the first frame and every console line; exits 1 on a page error, a console error or
-// no frame within the time limit.
+// Opens the browser build in Debian's Chromium, headless, and plays it as a player on a
+// phone would. Prints every console line and the figures; exits 1 when a check fails, on
+// a page error or on a console error.
 //
-//   node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch]
+//   node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play]
+//
+// Without --play: the first frame, then a screenshot. With --play (and --touch), also:
+//   - CPU of the browser's processes over 10 s idle on a dealt table, and the frames the
+//     game ran meanwhile (the loop rests: next to none)
+//   - a tap on the stock draws exactly one card (touch arrives once, not also as a mouse)
+//   - a card dragged by touch onto a legal place moves there
+//   - a double tap on the table's background sends a card that can go up to its foundation
+//   - a reload continues the game where it was
+//   - held upright (portrait) the page asks for the phone to be turned
+//   - offline (the server gone too, when CARDMERE_SERVER_PID names it), a reload still
+//     shows the home page, from the service worker's copies
+//   - screenshots (SCREENSHOT, and -table, -portrait, -offline beside it) are not blank
+//     and show the table's green
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { chromium } = require('playwright-core');
 
+const IDLE_SECONDS = 10;
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+// CPU seconds so far of every process below this one (the browser and its helpers),
+// in all and by the kind of process.
+function childrenCpu() {
+  const parent = new Map();
+  const ticks = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(pid, f[1]);
+      ticks.set(pid, Number(f[11]) + Number(f[12]));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const me = String(process.pid);
+  const below = (pid) => {
+    for (let p = parent.get(pid), n = 0; p && n < 64; p = parent.get(p), n++) if (p === me) return true;
+    return false;
+  };
+  const kinds = {};
+  let sum = 0;
+  for (const [pid, t] of ticks) {
+    if (!below(pid)) continue;
+    sum += t;
+    let kind = 'browser';
+    try {
+      const m = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      if (m) kind = m[1];
+      if (kind === 'utility') kind = /--utility-sub-type=([a-z.]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'))?.[1] || kind;
+    } catch (e) { /* gone meanwhile */ }
+    kinds[kind] = (kinds[kind] || 0) + t / 100;
+  }
+  return { all: sum / 100, kinds };  // USER_HZ
+}
+
+async function game(page, command) {
+  const text = await page.evaluate((c) => Module.ccall('cardmere_check', 'string', ['string'], [c]), command);
+  return JSON.parse(text);
+}
+
+async function nodePoint(page, nodePath) {
+  const n = await game(page, `node ${nodePath}`);
+  if (n.error || !n.active) throw new Error(`${nodePath}: ${n.error || 'not active'}`);
+  return { x: n.page[0], y: n.page[1] };
+}
+
+async function designPoint(page, x, y) {
+  const p = await game(page, `page ${x} ${y}`);
+  return { x: p[0], y: p[1] };
+}
+
+async function waitFirstFrame(page) {
+  await page.waitForFunction(() => window.cardmereFirstFrame !== undefined, null, { timeout: 30000 });
+  return page.evaluate(() => window.cardmereFirstFrame);
+}
+
+// Looks at a screenshot in the browser itself: how much of it is the table's green and
+// how many colours it has.
+async function looksAlive(context, file) {
+  const page = await context.newPage();
+  try {
+    const data = fs.readFileSync(file).toString('base64');
+    return await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = `data:image/png;base64,${b64}`;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      const px = g.getImageData(0, 0, c.width, c.height).data;
+      let green = 0;
+      const colours = new Set();
+      for (let i = 0; i < px.length; i += 4) {
+        const [r, gr, b] = [px[i], px[i + 1], px[i + 2]];
+        if (gr > 60 && gr > r + 30 && gr > b + 10) green++;
+        if (colours.size < 1000) colours.add((r >> 3) << 10 | (gr >> 3) << 5 | (b >> 3));
+      }
+      return { green: green / (px.length / 4), colours: colours.size };
+    }, data);
+  } finally {
+    await page.close();
+  }
+}
+
+async function shoot(context, page, file, what, wantGreen = true) {
+  await page.screenshot({ path: file });
+  const look = await looksAlive(context, file);
+  const ok = look.colours > 20 && (!wantGreen || look.green > 0.2);
+  check(ok, `${what}: screenshot ${file} (${look.colours}+ colours, ${(look.green * 100).toFixed(0)} % green)`);
+}
+
+function sibling(file, tag) {
+  const ext = path.extname(file);
+  return file.slice(0, file.length - ext.length) + `-${tag}` + ext;
+}
+
+const isRed = (card) => card.suit === 'Heart' || card.suit === 'Diamond';
+const top = (pile) => (pile.length ? pile[pile.length - 1] : null);
+
+// A move a drag can make: the top of the waste or a column onto a column.
+function findDrag(state) {
+  const sources = [top(state.waste), ...state.columns.map(top)].filter((c) => c && c.faceUp);
+  for (const card of sources) {
+    for (let to = 0; to < 7; to++) {
+      const t = top(state.columns[to]);
+      if (t === card) continue;
+      if (t ? t.faceUp && isRed(t) !== isRed(card) && t.number === card.number + 1 : card.number === 13)
+        return { card, to };
+    }
+  }
+  return null;
+}
+
+function pileOf(state, card) {
+  const same = (c) => c.suit === card.suit && c.number === card.number;
+  if (state.waste.some(same)) return 'waste';
+  if (state.stock.some(same)) return 'stock';
+  for (let i = 0; i < 7; i++) if (state.columns[i].some(same)) return `column ${i}`;
+  for (let i = 0; i < 4; i++) if (state.foundations[i].some(same)) return `foundation ${i}`;
+  return 'nowhere';
+}
+
+const cardName = (card) => `${card.suit}${card.number}`;
+const foundationCount = (state) => state.foundations.reduce((n, f) => n + f.length, 0);
+const tableText = (state) => JSON.stringify([state.stock, state.waste, state.columns, state.foundations]
+  .map((p) => JSON.stringify(p, ['suit', 'number', 'faceUp'])));
+
+async function touchDrag(cdp, from, to, steps = 8) {
+  const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await new Promise((r) => setTimeout(r, 20));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove',
+      touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }) });
+  }
+  await new Promise((r) => setTimeout(r, 20));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function play(context, page, shot, width, height) {
+  const cdp = await context.newCDPSession(page);
+  // A new game, by taps.
+  await page.touchscreen.tap(...Object.values(await nodePoint(page, 'HomePage/btnMenu')));
+  await page.waitForTimeout(800);
+  await page.touchscreen.tap(...Object.values(await nodePoint(page, 'ModeSelectPop/panel/btnPlay')));
+  await page.waitForTimeout(3500);
+  let state = await game(page, 'state');
+  if (!check(!state.error && state.columns.length === 7, 'a new game is dealt by taps')) return;
+
+  // Idle on the table: the game runs next to no frames and the browser rests.
+  const callbacks0 = await page.evaluate(() => Module._cardmere_callbacks_seen());
+  const frames0 = await page.evaluate(() => Module._cardmere_frames_run());
+  const cpu0 = childrenCpu();
+  const t0 = Date.now();
+  const perSecond = [];
+  for (let i = 0, last = frames0; i < IDLE_SECONDS; i++) {
+    await page.waitForTimeout(1000);
+    const f = await page.evaluate(() => Module._cardmere_frames_run());
+    perSecond.push(f - last);
+    last = f;
+  }
+  const cpu1 = childrenCpu();
+  const cpu = cpu1.all - cpu0.all;
+  const seconds = (Date.now() - t0) / 1000;
+  const byKind = Object.keys(cpu1.kinds).map((k) =>
+    `${k} ${(100 * (cpu1.kinds[k] - (cpu0.kinds[k] || 0)) / seconds).toFixed(1)} %`).join(', ');
+  const callbacks = (await page.evaluate(() => Module._cardmere_callbacks_seen())) - callbacks0;
+  const frames = (await page.evaluate(() => Module._cardmere_frames_run())) - frames0;
+  console.log(`idle on the table: ${(100 * cpu / seconds).toFixed(1)} % of a core over ${seconds.toFixed(1)} s ` +
+              `(all the browser's processes); ${frames} frames run of ${callbacks} animation frames ` +
+              `(each second: ${perSecond.join(' ')}); ${byKind}`);
+  check(frames <= 6 * seconds, `the loop rests on an idle table (${frames} frames in ${seconds.toFixed(0)} s; 60 a second when it runs)`);
+  await shoot(context, page, sibling(shot, 'table'), 'the table');
+
+  // A tap on the stock draws one card, once.
+  state = await game(page, 'state');
+  let journal = state.journal.length;
+  const waste = state.waste.length;
+  const stockTop = top(state.stock);
+  if (stockTop) {
+    await page.touchscreen.tap(...Object.values(await nodePoint(page, cardName(stockTop))));
+    await page.waitForTimeout(700);
+    state = await game(page, 'state');
+    check(state.waste.length === waste + 1 && state.journal.length === journal + 1,
+          `a tap on the stock draws exactly one card (waste ${waste} -> ${state.waste.length})`);
+  }
+
+  // A drag by touch onto a legal place; draws from the stock until one turns up.
+  let move = findDrag(state);
+  for (let i = 0; !move && i < 30 && state.stock.length + state.waste.length > 0; i++) {
+    const s = top(state.stock);
+    if (s) await page.touchscreen.tap(...Object.values(await nodePoint(page, cardName(s))));
+    else await page.touchscreen.tap(...Object.values(await nodePoint(page, 'btnResetBackCards')));
+    await page.waitForTimeout(500);
+    state = await game(page, 'state');
+    move = findDrag(state);
+  }
+  if (check(move !== null, 'a legal move for a drag turned up')) {
+    journal = state.journal.length;
+    const target = top(state.columns[move.to]);
+    const from = await designPoint(page, move.card.x, move.card.y);
+    const to = target ? await designPoint(page, target.x, target.y - 30)
+                      : await designPoint(page, -163 + 86 * move.to, 0);
+    await touchDrag(cdp, from, to);
+    await page.waitForTimeout(900);
+    state = await game(page, 'state');
+    check(pileOf(state, move.card) === `column ${move.to}` && state.journal.length === journal + 1,
+          `${cardName(move.card)} dragged by touch onto column ${move.to} (now in ${pileOf(state, move.card)})`);
+  }
+
+  // A double tap on the background sends up what can go up: draw until an ace shows.
+  const aceShown = (s) => [top(s.waste), ...s.columns.map(top)].some((c) => c && c.faceUp && c.number === 1);
+  for (let i = 0; !aceShown(state) && i < 30 && state.stock.length + state.waste.length > 0; i++) {
+    const s = top(state.stock);
+    if (s) await page.touchscreen.tap(...Object.values(await nodePoint(page, cardName(s))));
+    else await page.touchscreen.tap(...Object.values(await nodePoint(page, 'btnResetBackCards')));
+    await page.waitForTimeout(500);
+    state = await game(page, 'state');
+  }
+  if (check(aceShown(state), 'an ace turned up for the double tap')) {
+    const before = foundationCount(state);
+    // Left of the columns, under the pause button, where no card lies.
+    const at = { x: width * 0.18, y: height * 0.18 };
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForTimeout(120);
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForTimeout(1500);
+    state = await game(page, 'state');
+    check(foundationCount(state) > before,
+          `a double tap on the background sends cards up (foundations ${before} -> ${foundationCount(state)})`);
+  }
+
+  // A reload right after playing continues the game where it was.
+  await page.waitForTimeout(500);
+  const saved = tableText(await game(page, 'state'));
+  await page.reload();
+  await waitFirstFrame(page);
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: sibling(shot, 'reloaded') });
+
+  await page.touchscreen.tap(...Object.values(await nodePoint(page, 'HomePage/btnContinue')));
+  await page.waitForTimeout(2500);
+  state = await game(page, 'state');
+  check(!state.error && tableText(state) === saved, 'after a reload the game continues from its saved table');
+
+  // Held upright, the page asks for the phone to be turned.
+  await page.setViewportSize({ width: height, height: width });
+  await page.waitForTimeout(800);
+  const turn = await page.evaluate(() => {
+    const el = document.getElementById('turn');
+    return el && getComputedStyle(el).display !== 'none' ? el.innerText : '';
+  });
+  check(turn.includes('turn your phone'), `upright, the page asks to turn the phone ("${turn.split('\n')[0]}")`);
+  await shoot(context, page, sibling(shot, 'portrait'), 'upright');
+  await page.setViewportSize({ width, height });
+  await page.waitForTimeout(800);
+  const turnGone = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none');
+  check(turnGone, 'turned back, the table shows again');
+
+  // Offline: the service worker's copies bring the page back.
+  const controlled = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return navigator.serviceWorker.controller !== null;
+  });
+  check(controlled, 'the service worker looks after the page');
+  if (process.env.CARDMERE_SERVER_PID) process.kill(Number(process.env.CARDMERE_SERVER_PID));
+  await context.setOffline(true);
+  await page.reload();
+  await waitFirstFrame(page);
+  await page.waitForTimeout(1500);
+  const home = await game(page, 'node HomePage/btnMenu');
+  check(home.active === true, 'offline, a reload still shows the home page');
+  await shoot(context, page, sibling(shot, 'offline'), 'offline');
+  await context.setOffline(false);
+}
+
 async function main() {
   const [url, shot, size = '1280x768', ...rest] = process.argv.slice(2);
   if (!url || !shot) {
-    console.error('usage: node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch]');
+    console.error('usage: node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play]');
     return 2;
   }
   const [width, height] = size.split('x').map(Number);
@@ -25,33 +324,37 @@ async function main() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true, args, viewport: { width, height }, hasTouch: touch, isMobile: touch,
   });
-  let failed = false;
+  const origin = new URL(url).origin;
   try {
     const page = context.pages()[0] || await context.newPage();
     page.on('console', (m) => {
       console.log(`console.${m.type()}: ${m.text()}`);
-      if (m.type() === 'error') failed = true;
+      if (m.type() === 'error') check(false, 'no console error');
     });
-    page.on('pageerror', (e) => { console.log(`page error: ${e.message}`); failed = true; });
+    page.on('pageerror', (e) => check(false, `no page error (${e.message})`));
+    page.on('request', (r) => {
+      const u = new URL(r.url());
+      if (!['data:', 'blob:'].includes(u.protocol) && u.origin !== origin) check(false, `a request to another origin: ${r.url()}`);
+    });
     const t0 = Date.now();
     await page.goto(url);
-    await page.waitForFunction(() => window.cardmereFirstFrame !== undefined, null, { timeout: 30000 });
-    const firstFrame = await page.evaluate(() => window.cardmereFirstFrame);
+    const firstFrame = await waitFirstFrame(page);
     console.log(`first frame ${Math.round(firstFrame)} ms after navigation start (${Date.now() - t0} ms here)`);
     await page.waitForTimeout(2000);
-    await page.screenshot({ path: shot });
+    await shoot(context, page, shot, 'the home page');
     const transfer = await page.evaluate(() => performance.getEntriesByType('resource')
       .concat(performance.getEntriesByType('navigation'))
       .reduce((sum, e) => sum + (e.transferSize || 0), 0));
-    console.log(`transferred ${(transfer / 1048576).toFixed(2)} MB; screenshot ${shot}`);
+    console.log(`transferred ${(transfer / 1048576).toFixed(2)} MB`);
+    if (rest.includes('--play')) await play(context, page, shot, width, height);
   } catch (e) {
-    console.log(`failed: ${e.message}`);
-    failed = true;
+    check(false, `the run went through (${e.message})`);
   } finally {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-  return failed ? 1 : 0;
+  console.log(failures ? `${failures} check(s) failed` : 'every check passed');
+  return failures ? 1 : 0;
 }
 
 main().then((code) => process.exit(code));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Serves the browser build on a free port of 127.0.0.1 and checks it in Debian's Chromium,
-# headless (check-page.cjs): console, time to the first frame, a screenshot.
-#   check-web.sh SITE_DIR SCREENSHOT [WIDTHxHEIGHT] [--touch]
+# headless (check-page.cjs): console, time to the first frame, screenshots, and with
+# --play a game played by touch (see check-page.cjs).
+#   check-web.sh SITE_DIR SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 site=$1; shift
@@ -17,4 +18,5 @@ server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 50); do grep -q 'http://' "$log" && break; sleep 0.1; done
 url=$(grep -o 'http://[^ ]*' "$log")
-NODE_PATH="$tools/node_modules" node "$here/check-page.cjs" "$url" "$@"
+# The offline check stops the server, so that nothing but the page's own copies can answer.
+CARDMERE_SERVER_PID=$server NODE_PATH="$tools/node_modules" node "$here/check-page.cjs" "$url" "$@"

@@ -14,11 +14,19 @@
 #include "engine/backend/web/WebStorage.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Screen.h"
+#include "table/TableState.h"
 
 namespace {
 
 // Lives as long as the page: main() returns while the loop goes on.
 std::unique_ptr<engine::SdlWindowBackend> g_window;
+
+double Wait() {
+    g_window->PollEvents();
+    return g_window->SecondsToWait();
+}
 
 void Frame(float dt) {
     g_window->Frame(dt);
@@ -32,7 +40,44 @@ void Visibility(bool hidden) {
     engine::WebStorage::SyncIfChanged();
 }
 
+// Design units (origin centre, y up) to the page's CSS pixels (origin top left).
+nlohmann::json PagePoint(engine::Vec2 design) {
+    const engine::Vec2 px = engine::Screen::DesignToPixels(design);
+    int w = 1, h = 1;
+    engine::BrowserLoop::PageSize(w, h);
+    return {px.x * w / engine::Screen::width, (engine::Screen::height - px.y) * h / engine::Screen::height};
+}
+
 } // namespace
+
+// What the page's checks read (tools/web/check-page.cjs); it only reads:
+//   "state"       the table, as the headless protocol's state command answers it
+//   "node PATH"   {"active", "page": [x, y]}: where the node's centre is on the page
+//   "page X Y"    [x, y]: a point in design units on the page
+// Anything else, or a missing table or node, answers {"error": "..."}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cardmere_check(const char* command) {
+    static std::string answer;
+    const std::string c = command ? command : "";
+    nlohmann::json a = nlohmann::json::object();
+    if (c == "state") {
+        std::string error;
+        if (!DescribeTableState(a, error)) a = {{"error", error.empty() ? "no table on screen" : error}};
+    } else if (c.rfind("node ", 0) == 0) {
+        engine::Node* n = engine::Engine::Get().Find(c.substr(5));
+        if (!n || n->IsDestroying()) {
+            a["error"] = "no node at " + c.substr(5);
+        } else {
+            a["active"] = n->ActiveInHierarchy();
+            a["page"] = PagePoint(n->WorldMatrix().Apply(n->RectMin() + n->RectSize() * 0.5f));
+        }
+    } else if (float x = 0, y = 0; std::sscanf(c.c_str(), "page %f %f", &x, &y) == 2) {
+        a = PagePoint({x, y});
+    } else {
+        a["error"] = "unknown check " + c;
+    }
+    answer = a.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return answer.c_str();
+}
 
 int main() {
     app::Options o;
@@ -55,16 +100,21 @@ int main() {
             return 1;
         }
         engine::WindowSettings settings;
-        settings.width = o.width;
-        settings.height = o.height;
+        settings.placement.w = o.width;
+        settings.placement.h = o.height;
         g_window = std::make_unique<engine::SdlWindowBackend>(settings);
         if (!g_window->Init()) return 1;
         engine::Audio::SetDevice(std::make_unique<engine::SdlMixerDevice>());
+        // The device in use at the time asked (a device that failed to open is replaced).
+        engine::BrowserLoop::SuspendAudioWhenSilent([] {
+            const auto* mixer = dynamic_cast<const engine::SdlMixerDevice*>(&engine::Audio::Device());
+            return !mixer || mixer->Silent();
+        });
         app::App::StartScenes(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cardmere: %s\n", e.what());
         return 1;
     }
-    engine::BrowserLoop::Start(&Frame, &Visibility);
+    engine::BrowserLoop::Start(&Wait, &Frame, &Visibility);
     return 0;
 }

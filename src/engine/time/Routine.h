@@ -139,5 +139,8 @@ struct WaitForDone {
     }
     void await_resume() const noexcept {}
 };
+// Spelled out for compilers without deduction for aggregates (Emscripten's clang 14).
+template <class T>
+WaitForDone(T*) -> WaitForDone<T>;
 
 } // namespace engine

@@ -128,6 +128,8 @@ bool SdlMixerDevice::VoiceAlive(int voice) const {
     return it != voices_.end() && Mix_Playing(it->second.channel) != 0;  // paused counts as playing
 }
 
+bool SdlMixerDevice::Silent() const { return !opened_ || Mix_Playing(-1) == 0; }
+
 void SdlMixerDevice::PauseOutput(bool paused) {
     if (!opened_ || paused == outputPaused_) return;
     outputPaused_ = paused;

@@ -34,6 +34,8 @@ public:
     bool VoiceAlive(int voice) const override;
     void PauseOutput(bool paused) override;
     void Reset() override;
+    // No channel is playing (a paused one counts as playing): the output may be stopped.
+    bool Silent() const;
 
 private:
     Mix_Chunk* Chunk(const AudioClip& clip);

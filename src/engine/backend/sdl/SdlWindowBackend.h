@@ -79,6 +79,9 @@ public:
     SdlRenderer* Renderer() { return renderer_.get(); }
     SDL_Window* Window() { return window_; }
     const FramePacer& Pacer() const { return pacer_; }
+    // Seconds until the loop wants its next frame, on the window's clock (a loop that is
+    // called at the display's rate, as a browser's, skips the calls before it).
+    double SecondsToWait() const { return pacer_.SecondsToWait(Now()); }
     // GL was found to be a software rasteriser and left for SDL's software renderer: a
     // later start may ask for softwareOnly at once and skip setting GL up.
     bool SoftwareGlFound() const { return softwareGl_; }

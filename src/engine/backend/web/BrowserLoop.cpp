@@ -1,6 +1,7 @@
 #include "engine/backend/web/BrowserLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -10,17 +11,66 @@
 namespace engine {
 namespace {
 
-constexpr float kMaxFrameSeconds = 0.25f;  // after a stall the game does not leap ahead
+constexpr double kMaxFrameSeconds = 0.25;  // after a stall the game does not leap ahead
+// A rest is real time the game catches up on (the clock's next second); only a page
+// stalled far beyond the longest rest is cut.
+constexpr double kMaxRestSeconds = 2.0;
+// Half a frame at 60 Hz: what is due sooner than that runs in this animation frame
+// rather than a whole display frame late.
+constexpr double kDueSoonMs = 8;
 
+BrowserLoop::Wait g_wait;
 BrowserLoop::Frame g_frame;
 BrowserLoop::Visibility g_visibility;
-double g_last = 0;
+double g_last = 0;      // ms, the last frame run
+double g_due = 0;       // ms, when the game wants its next frame
+bool g_rested = false;  // a frame was skipped since the last one run
+bool g_paused = false;  // no animation frames asked for
+bool g_stopped = false;
+long g_timer = 0;
+std::function<bool()> g_silent;
+long long g_callbacks = 0;
+long long g_framesRun = 0;
+
+void WakeOnTimer(void*) {
+    g_timer = 0;
+    BrowserLoop::Wake();
+}
+
+void Rest(double now) {
+    g_rested = true;
+    if (g_paused) return;
+    g_paused = true;
+    emscripten_pause_main_loop();
+    if (g_silent && g_silent()) {
+        EM_ASM({
+            const c = Module.SDL2 && Module.SDL2.audioContext;
+            if (c && c.state === 'running') {
+                Module.cardmereAudioRested = true;
+                c.suspend().catch(() => {});
+            }
+        });
+    }
+    // Longer than the longest rest only when nothing at all waits: input wakes it then.
+    const double ms = g_due - now;
+    if (ms < 3.6e6) g_timer = emscripten_set_timeout(&WakeOnTimer, std::max(0.0, ms), nullptr);
+}
 
 void OneFrame(void*) {
-    const double now = emscripten_get_now();
-    const float dt = static_cast<float>((now - g_last) / 1000.0);
+    ++g_callbacks;
+    double now = emscripten_get_now();
+    const double wait = g_wait() * 1000;
+    if (wait >= kDueSoonMs && now < g_due - kDueSoonMs) {
+        Rest(now);
+        return;
+    }
+    const double dt = std::max(0.0, (now - g_last) / 1000.0);
     g_last = now;
-    g_frame(std::clamp(dt, 0.0f, kMaxFrameSeconds));
+    g_frame(static_cast<float>(std::min(dt, g_rested ? kMaxRestSeconds : kMaxFrameSeconds)));
+    g_rested = false;
+    ++g_framesRun;
+    now = emscripten_get_now();
+    g_due = now + g_wait() * 1000;
     static bool first = true;
     if (first) {
         first = false;
@@ -28,32 +78,92 @@ void OneFrame(void*) {
     }
     if (Engine::Get().quitRequested) {
         // A page cannot close itself: the game stops and the page says so.
+        g_stopped = true;
         emscripten_cancel_main_loop();
         EM_ASM({ if (Module.onQuit) Module.onQuit(); });
     }
 }
 
+bool g_hidden = false;
+
+void Hidden(bool hidden) {
+    if (hidden == g_hidden) return;
+    g_hidden = hidden;
+    if (g_visibility) g_visibility(hidden);
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (g_visibility) g_visibility(e->hidden != 0);
+    Hidden(e->hidden != 0);
     // Back from hidden: no leap over the time away.
-    if (!e->hidden) g_last = emscripten_get_now();
+    if (!e->hidden) {
+        g_last = emscripten_get_now();
+        g_rested = false;
+        BrowserLoop::Wake();
+    }
     return EM_FALSE;
 }
 
 } // namespace
 
-void BrowserLoop::Start(Frame frame, Visibility onVisibility) {
+void BrowserLoop::Start(Wait wait, Frame frame, Visibility onVisibility) {
+    g_wait = std::move(wait);
     g_frame = std::move(frame);
     g_visibility = std::move(onVisibility);
     g_last = emscripten_get_now();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
+    // Every kind of input the game reads wakes a resting loop. Listeners of our own on
+    // the window, in the capture phase: they run before SDL's and take nothing from them.
+    EM_ASM({
+        const wake = () => Module._cardmere_wake();
+        for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchstart', 'touchmove',
+                            'touchend', 'touchcancel', 'mousedown', 'mousemove', 'mouseup', 'wheel', 'keydown',
+                            'keyup', 'resize', 'focus', 'blur', 'orientationchange'])
+            window.addEventListener(type, wake, {capture: true, passive: true});
+        window.addEventListener('pagehide', () => {
+            Module._cardmere_page_hidden(1);
+            if (Module.cardmereSyncNow) Module.cardmereSyncNow();
+        });
+        window.addEventListener('pageshow', (e) => { if (e.persisted) Module._cardmere_page_hidden(0); });
+    });
     // 0: the browser's animation frames; no simulated infinite loop, main() returns.
     emscripten_set_main_loop_arg(&OneFrame, nullptr, 0, 0);
 }
+
+void BrowserLoop::Wake() {
+    if (!g_paused || g_stopped) return;
+    g_paused = false;
+    if (g_timer) emscripten_clear_timeout(g_timer);
+    g_timer = 0;
+    EM_ASM({
+        if (!Module.cardmereAudioRested) return;
+        Module.cardmereAudioRested = false;
+        const c = Module.SDL2 && Module.SDL2.audioContext;
+        if (c) c.resume().catch(() => {});
+    });
+    emscripten_resume_main_loop();
+}
+
+void BrowserLoop::SuspendAudioWhenSilent(std::function<bool()> silent) { g_silent = std::move(silent); }
 
 void BrowserLoop::PageSize(int& width, int& height) {
     width = std::max(1, EM_ASM_INT({ return window.innerWidth | 0; }));
     height = std::max(1, EM_ASM_INT({ return window.innerHeight | 0; }));
 }
 
+long long BrowserLoop::CallbacksSeen() { return g_callbacks; }
+long long BrowserLoop::FramesRun() { return g_framesRun; }
+
 } // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cardmere_wake() { engine::BrowserLoop::Wake(); }
+// The page is going away (reload, closed tab, another address): the game saves as when
+// hidden; a page kept for going back shows itself again by pageshow.
+extern "C" EMSCRIPTEN_KEEPALIVE void cardmere_page_hidden(int hidden) { engine::Hidden(hidden != 0); }
+
+// For the page's checks: Module._cardmere_callbacks_seen(), Module._cardmere_frames_run().
+extern "C" EMSCRIPTEN_KEEPALIVE double cardmere_callbacks_seen() {
+    return static_cast<double>(engine::BrowserLoop::CallbacksSeen());
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double cardmere_frames_run() {
+    return static_cast<double>(engine::BrowserLoop::FramesRun());
+}

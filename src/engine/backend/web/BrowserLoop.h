@@ -1,7 +1,12 @@
 #pragma once
-// The frame loop in a browser page: the page's animation frames call the game's frame
-// with the real time since the previous one. Start hands the loop to the browser and
-// returns; main() returns after it and the page keeps running.
+// The frame loop in a browser page: the page's animation frames run the game's frames,
+// with the real time since the previous frame run, as the desktop window's loop rests
+// (FramePacer): `wait` reads the input that came in and says how long the game can
+// rest. While it rests, the loop stops asking for animation frames at all (the browser
+// would otherwise composite the page at the display's rate for nothing); input on the
+// page, the page's size changing or the time of the next thing due start it again.
+// Start hands the loop to the browser and returns; main() returns after it and the page
+// keeps running.
 //
 // The page being hidden or shown again (another tab, the phone's home screen) goes to
 // onVisibility: browsers send no animation frames to a hidden page, so the game must
@@ -12,11 +17,22 @@ namespace engine {
 
 class BrowserLoop {
 public:
+    // Seconds until the game wants its next frame (0: at once), after the input so far.
+    using Wait = std::function<double()>;
     using Frame = std::function<void(float dt)>;
     using Visibility = std::function<void(bool hidden)>;
-    static void Start(Frame frame, Visibility onVisibility);
+    static void Start(Wait wait, Frame frame, Visibility onVisibility);
     // The page's size in CSS pixels.
     static void PageSize(int& width, int& height);
+    // Starts the animation frames again after a rest (input arrived).
+    static void Wake();
+    // While the loop rests and `silent` says no sound plays, the page's audio output is
+    // suspended (the browser would mix silence on the page's main thread all the while);
+    // it resumes when the loop wakes.
+    static void SuspendAudioWhenSilent(std::function<bool()> silent);
+    // Animation frames seen and frames run since the start (checks of the resting loop).
+    static long long CallbacksSeen();
+    static long long FramesRun();
 };
 
 } // namespace engine
