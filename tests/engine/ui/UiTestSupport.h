@@ -22,7 +22,7 @@
 namespace uitest {
 
 inline std::string Fixture(const std::string& name) {
-    return std::string(CARDMERE_SOURCE_DIR) + "/tests/engine_ui/fixtures/" + name;
+    return std::string(CARDMERE_SOURCE_DIR) + "/tests/engine/ui/fixtures/" + name;
 }
 
 // A fresh folder under the system temp dir, removed with the object.

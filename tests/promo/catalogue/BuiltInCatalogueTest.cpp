@@ -1,6 +1,6 @@
 // The catalogue shipped in the built-in file server tree (file URLs, no network), and the
 // tool that builds it.
-#include "promo/PromoFixture.h"
+#include "promo/catalogue/PromoFixture.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
 // The start-up check, the downloads and the cache, against a real server.
-#include "promo/PromoFixture.h"
+#include "promo/catalogue/PromoFixture.h"
 
 #include "engine/time/Time.h"
 #include "promo/MoreGameLocalAdsList.h"

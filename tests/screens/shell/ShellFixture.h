@@ -1,7 +1,7 @@
 #pragma once
 // A headless world per test: its own data folder, fresh records, a recording audio
 // device, the shell's components, and an assets folder that is the game's own plus the
-// test dialogs and scenes of tests/screens/fixtures. The scene "Empty" has no page, so
+// test dialogs and scenes of tests/screens/shell/fixtures. The scene "Empty" has no page, so
 // tests that load it do not depend on what the game's own scenes register.
 #include <gtest/gtest.h>
 
@@ -167,7 +167,7 @@ private:
     void BuildAssets() {
         namespace fs = std::filesystem;
         const fs::path real = fs::path(CARDMERE_SOURCE_DIR) / "assets";
-        const fs::path fixtures = fs::path(CARDMERE_SOURCE_DIR) / "tests/screens/fixtures";
+        const fs::path fixtures = fs::path(CARDMERE_SOURCE_DIR) / "tests/screens/shell/fixtures";
         assets_ = data_.Path() / "assets";
         fs::create_directories(assets_);
         for (const char* dir : {"Textures", "Sounds"})

@@ -2,7 +2,7 @@
 // The dialogs in a headless world of their own: a data folder, fresh records, sound on,
 // a recording audio device, the application root, the back-key dispatcher and the real
 // ad controller and video helper over the SDK stand-ins. The mode dialog is a probe
-// (tests/screens_dialogs/fixtures/Prefabs/ModeSelectPop.json), so that these tests see
+// (tests/screens/dialogs/fixtures/Prefabs/ModeSelectPop.json), so that these tests see
 // what the dialogs open, not what the mode dialog then does. Scene loads are recorded;
 // only the play scene is really built (for the dialogs over a real table).
 #include <gtest/gtest.h>
@@ -229,7 +229,7 @@ private:
     void BuildAssets() {
         namespace fs = std::filesystem;
         const fs::path real = fs::path(CARDMERE_SOURCE_DIR) / "assets";
-        const fs::path fixtures = fs::path(CARDMERE_SOURCE_DIR) / "tests/screens_dialogs/fixtures/Prefabs";
+        const fs::path fixtures = fs::path(CARDMERE_SOURCE_DIR) / "tests/screens/dialogs/fixtures/Prefabs";
         assets_ = data_.Path() / "assets";
         fs::create_directories(assets_ / "Prefabs");
         for (const char* dir : {"Textures", "Sounds", "Scenes"})

@@ -2,7 +2,7 @@
 #include "support/SessionSteps.h"
 // The game booted as the application does (App::Boot and a headless session) into a
 // data folder of its own, with an assets folder that is the game's own plus the stand-in
-// promotion panels of tests/screens_home/fixtures/Prefabs.
+// promotion panels of tests/screens/home/fixtures/Prefabs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -150,7 +150,7 @@ private:
     void BuildAssets() {
         namespace fs = std::filesystem;
         const fs::path real = fs::path(CARDMERE_SOURCE_DIR) / "assets";
-        const fs::path fixtures = fs::path(CARDMERE_SOURCE_DIR) / "tests/screens_home/fixtures/Prefabs";
+        const fs::path fixtures = fs::path(CARDMERE_SOURCE_DIR) / "tests/screens/home/fixtures/Prefabs";
         assets_ = data_.Path() / "assets";
         fs::create_directories(assets_ / "Prefabs");
         for (const char* dir : {"Textures", "Sounds", "Scenes", "server"})
