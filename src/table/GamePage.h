@@ -289,6 +289,8 @@ public:
     std::vector<std::string> RequestedDialogs;
     // The number of win waits started (each opens "WinPop" when it ends).
     int WinWaitsStarted = 0;
+    // Set when the demo made the last move: the game counts as played, not won, and
+    // sets no best score.
     bool demoFinished = false;
 
     // A card from the template "PokerCard" under parent, initialised, on this table
