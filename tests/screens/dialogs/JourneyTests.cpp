@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AppJourney.h"
 #include "app/App.h"
 #include "app/HeadlessSession.h"
 #include "data/CommonSetting.h"
@@ -33,41 +34,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class Journey : public ::testing::Test {
+class Journey : public testsupport::AppJourney {
 protected:
     void SetUp() override {
-        dataDir = fs::path(::testing::TempDir()) /
-                  ("cardmere_dialogs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir);
-        engine::Application::openURLRecorder = [this](const std::string& url) { opened.push_back(url); };
-        auto& ads = engine::sdk::StandInSettings::Current();
-        ads.banner = ads.interstitial = ads.video = engine::sdk::LoadOutcome::NoFill;
-        options.dataDir = dataDir.string();
-        options.seed = 3;
         // The records are process-wide: each journey starts from a new installation.
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
-        std::string error;
-        ASSERT_TRUE(app::App::Boot(options, error)) << error;
-        session = std::make_unique<app::HeadlessSession>(options);
-        session->Start();
-        Run("step 0.5");
-    }
-    void TearDown() override {
-        session.reset();
-        app::App::Shutdown();
-        engine::sdk::StandInSettings::Reset();
-        engine::Application::openURLRecorder = nullptr;
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
-        fs::remove_all(dataDir);
-    }
-    json Run(const std::string& line) {
-        json answer = json::parse(session->Execute(line));
-        EXPECT_TRUE(answer.value("ok", false)) << line << ": " << answer.dump();
-        return answer;
+        PrepareFolder("cardmere_dialogs_");
+        engine::Application::openURLRecorder = [this](const std::string& url) { opened.push_back(url); };
+        options.seed = 3;
+        StartApp("0.5");
     }
     // A tap, then time for flights, turns and dialogs opening.
     void Tap(const std::string& path) {
@@ -110,10 +84,7 @@ protected:
         return out;
     }
 
-    fs::path dataDir;
     std::vector<std::string> opened;  // URLs handed to the system
-    app::Options options;
-    std::unique_ptr<app::HeadlessSession> session;
 };
 
 

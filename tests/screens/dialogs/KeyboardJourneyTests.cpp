@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ADController.h"
+#include "AppJourney.h"
 #include "app/App.h"
 #include "app/HeadlessSession.h"
 #include "data/CommonSetting.h"
@@ -30,44 +31,17 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class Keys : public ::testing::Test {
+class Keys : public testsupport::AppJourney {
 protected:
     void SetUp() override { Boot(engine::sdk::LoadOutcome::NoFill, ""); }
     void Boot(engine::sdk::LoadOutcome ads, const std::string& server) {
         session.reset();
         app::App::Shutdown();
-        dataDir = fs::path(::testing::TempDir()) /
-                  ("cardmere_keys_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir);
+        PrepareFolder("cardmere_keys_", ads);
         engine::Application::openURLRecorder = [this](const std::string& url) { opened.push_back(url); };
-        auto& settings = engine::sdk::StandInSettings::Current();
-        settings.banner = settings.interstitial = settings.video = ads;
-        options.dataDir = dataDir.string();
         options.seed = 3;
         if (!server.empty()) options.server = server;
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
-        std::string error;
-        ASSERT_TRUE(app::App::Boot(options, error)) << error;
-        session = std::make_unique<app::HeadlessSession>(options);
-        session->Start();
-        Run("step 0.5");
-    }
-    void TearDown() override {
-        session.reset();
-        app::App::Shutdown();
-        engine::sdk::StandInSettings::Reset();
-        engine::Application::openURLRecorder = nullptr;
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
-        fs::remove_all(dataDir);
-    }
-    json Run(const std::string& line) {
-        json answer = json::parse(session->Execute(line));
-        EXPECT_TRUE(answer.value("ok", false)) << line << ": " << answer.dump();
-        return answer;
+        StartApp("0.5");
     }
     bool Exists(const std::string& path) { return json::parse(session->Execute("node " + path)).value("ok", false); }
     bool Active(const std::string& path) {
@@ -124,10 +98,7 @@ protected:
         Run("step 0.35");
     }
 
-    fs::path dataDir;
     std::vector<std::string> opened;
-    app::Options options;
-    std::unique_ptr<app::HeadlessSession> session;
 };
 
 TEST_F(Keys, HomePageAndItsDialogs) {

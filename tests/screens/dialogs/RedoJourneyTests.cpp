@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AppJourney.h"
 #include "app/App.h"
 #include "app/HeadlessSession.h"
 #include "data/CommonSetting.h"
@@ -22,40 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class RedoJourney : public ::testing::Test {
+class RedoJourney : public testsupport::AppJourney {
 protected:
     void SetUp() override {
         app::App::Shutdown();
-        dataDir = fs::path(::testing::TempDir()) /
-                  ("cardmere_redo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir);
-        auto& settings = engine::sdk::StandInSettings::Current();
-        settings.banner = settings.interstitial = settings.video = engine::sdk::LoadOutcome::NoFill;
-        options.dataDir = dataDir.string();
+        PrepareFolder("cardmere_redo_");
         options.seed = 11;
         options.scene = "playScene";
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
-        std::string error;
-        ASSERT_TRUE(app::App::Boot(options, error)) << error;
-        session = std::make_unique<app::HeadlessSession>(options);
-        session->Start();
-        Run("step 2.5");
-    }
-    void TearDown() override {
-        session.reset();
-        app::App::Shutdown();
-        engine::sdk::StandInSettings::Reset();
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
-        fs::remove_all(dataDir);
-    }
-    json Run(const std::string& line) {
-        json answer = json::parse(session->Execute(line));
-        EXPECT_TRUE(answer.value("ok", false)) << line << ": " << answer.dump();
-        return answer;
+        StartApp("2.5");
     }
     // The table without the clock and the move counter.
     json Table() {
@@ -82,9 +57,6 @@ protected:
         Run("step 0.4");
     }
 
-    fs::path dataDir;
-    app::Options options;
-    std::unique_ptr<app::HeadlessSession> session;
 };
 
 TEST_F(RedoJourney, KeysAndTheButtonUndoAndRedoDrawsToTheSameTable) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AppJourney.h"
 #include "app/App.h"
 #include "app/HeadlessSession.h"
 #include "data/CommonSetting.h"
@@ -96,53 +97,30 @@ std::vector<PokerCardsForRestart> EasyOrder(const Record& deal) {
     return order;
 }
 
-class HistoryJourney : public ::testing::Test {
+class HistoryJourney : public testsupport::AppJourney {
 protected:
     void SetUp() override {
-        dataDir = fs::path(::testing::TempDir()) /
-                  ("cardmere_history_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir);
-        auto& ads = engine::sdk::StandInSettings::Current();
-        ads.banner = ads.interstitial = ads.video = engine::sdk::LoadOutcome::NoFill;
-        options.dataDir = dataDir.string();
+        PrepareFolder("cardmere_history_");
         options.seed = 3;
         now = *DateTime::FromParts(2026, 12, 25, 18, 30, 0, 0, DateTimeKind::Local, 60);
         GameHistory::Clock = [this] { return now; };
         Launch();
     }
     void TearDown() override {
-        session.reset();
-        app::App::Shutdown();
-        engine::sdk::StandInSettings::Reset();
-        ForgetRecords();
-        GameHistory::Clock = nullptr;
-        fs::remove_all(dataDir);
-    }
-    static void ForgetRecords() {
-        GameData::ResetInstance();
-        PlayerData::ResetInstance();
-        CommonSetting::ResetInstance();
+        AppJourney::TearDown();
         GameHistory::ResetInstance();
+        GameHistory::Clock = nullptr;
     }
     // A start of the application on the data folder, to its home page.
     void Launch() {
-        ForgetRecords();
-        std::string error;
-        ASSERT_TRUE(app::App::Boot(options, error)) << error;
-        session = std::make_unique<app::HeadlessSession>(options);
-        session->Start();
-        Run("step 0.5");
+        GameHistory::ResetInstance();
+        StartApp("0.5");
     }
     // The application sent to the background (everything stored) and ended.
     void Close() {
         Run("pause");
         session.reset();
         app::App::Shutdown();
-    }
-    json Run(const std::string& line) {
-        json answer = json::parse(session->Execute(line));
-        EXPECT_TRUE(answer.value("ok", false)) << line << ": " << answer.dump();
-        return answer;
     }
     void Tap(const std::string& path) {
         Run("tap " + path);
@@ -177,10 +155,7 @@ protected:
     }
     static const std::vector<HistoryEntry>& Games() { return GameHistory::Instance().Games; }
 
-    fs::path dataDir;
-    app::Options options;
     DateTime now;
-    std::unique_ptr<app::HeadlessSession> session;
 };
 
 TEST_F(HistoryJourney, AWinALossAndAGameGivenUpEnterTheHistoryOnceEach) {

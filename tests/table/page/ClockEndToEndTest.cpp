@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/ADController.h"
+#include "AppJourney.h"
 #include "app/App.h"
 #include "app/HeadlessSession.h"
 #include "data/GameData.h"
@@ -53,34 +54,15 @@ std::string EasyDeal() {
     return PokerCardsForRestart::JoinList(r);
 }
 
-class TableClock : public ::testing::Test {
+class TableClock : public testsupport::AppJourney {
 protected:
     void SetUp() override {
-        dataDir = fs::path(::testing::TempDir()) / ("cardmere_clock_e2e_" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-        auto& ads = engine::sdk::StandInSettings::Current();
-        ads.banner = ads.interstitial = ads.video = engine::sdk::LoadOutcome::Fill;
-        options.dataDir = dataDir.string();
+        PrepareFolder("cardmere_clock_e2e_", engine::sdk::LoadOutcome::Fill);
         options.seed = 5;
         options.deal = EasyDeal();
         options.hasDeal = true;
-        std::string error;
-        ASSERT_TRUE(app::App::Boot(options, error)) << error;
-        session = std::make_unique<app::HeadlessSession>(options);
-        session->Start();
-        Run("step 1.5");
+        StartApp("1.5");
         ASSERT_NE(GamePage::Instance, nullptr);
-    }
-    void TearDown() override {
-        session.reset();
-        app::App::Shutdown();
-        engine::sdk::StandInSettings::Reset();
-        fs::remove_all(dataDir);
-    }
-    json Run(const std::string& line) {
-        json answer = json::parse(session->Execute(line));
-        EXPECT_TRUE(answer.value("ok", false)) << line << ": " << answer.dump();
-        return answer;
     }
     json State() { return Run("state"); }
     static double Clock() { return GamePage::Instance->clockTime; }
@@ -114,9 +96,6 @@ protected:
         EXPECT_NEAR(Clock() - after, 1.0, 0.02);
     }
 
-    fs::path dataDir;
-    app::Options options;
-    std::unique_ptr<app::HeadlessSession> session;
 };
 
 TEST_F(TableClock, StandsStillUnderThePauseDialogAnAdAndFromTheLastCard) {
