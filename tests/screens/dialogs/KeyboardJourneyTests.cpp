@@ -28,6 +28,8 @@
 namespace dialogtest {
 namespace {
 
+using namespace testsupport;  // the known deals
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppJourney.h"
+#include "KnownDeals.h"
 #include "app/App.h"
 #include "app/HeadlessSession.h"
 #include "data/CommonSetting.h"
@@ -31,61 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using Record = std::vector<PokerCardsForRestart>;
-
-// The record entry dealt to row r of column c (the deal goes row by row from entry 51).
-int EntryOf(int r, int c) {
-    int entry = 51;
-    for (int row = 0; row <= 6; ++row)
-        for (int col = row; col <= 6; ++col, --entry)
-            if (row == r && col == c) return entry;
-    return -1;
-}
-
-// Played out by taps alone, one card at a time: the stock draws the spades and hearts
-// A..J straight up; then each column gives its cards up from the top.
-Record EasyDeal() {
-    Record r(52);
-    for (int e = 11; e <= 23; ++e) r[e] = {Suit::Spade, 24 - e};
-    for (int e = 0; e <= 10; ++e) r[e] = {Suit::Heart, 11 - e};
-    auto column = [&](int c, Suit suit, int topNumber) {
-        for (int row = 0; row <= c; ++row) r[EntryOf(row, c)] = {suit, topNumber + (c - row)};
-    };
-    column(6, Suit::Club, 1);
-    column(5, Suit::Club, 8);
-    column(4, Suit::Diamond, 1);
-    column(3, Suit::Diamond, 6);
-    column(2, Suit::Diamond, 10);
-    r[EntryOf(1, 1)] = {Suit::Diamond, 13};
-    r[EntryOf(0, 1)] = {Suit::Heart, 12};
-    r[EntryOf(0, 0)] = {Suit::Heart, 13};
-    return r;
-}
-
-// Nothing ever moves (aces and queens face down, tops the twos and three kings): the
-// last stock card drawn ends the game.
-Record DeadDeal() {
-    Record r(52);
-    std::vector<PokerCardsForRestart> hidden, rest;
-    for (int s = 0; s < 4; ++s) {
-        hidden.push_back({static_cast<Suit>(s), 1});
-        hidden.push_back({static_cast<Suit>(s), 12});
-    }
-    const PokerCardsForRestart tops[7] = {{Suit::Spade, 2}, {Suit::Heart, 2}, {Suit::Club, 2}, {Suit::Diamond, 2},
-                                          {Suit::Spade, 13}, {Suit::Heart, 13}, {Suit::Club, 13}};
-    rest.push_back({Suit::Diamond, 13});
-    for (int n = 3; n <= 11; ++n)
-        for (int s = 0; s < 4; ++s) rest.push_back({static_cast<Suit>(s), n});
-    size_t h = 0, k = 0;
-    for (int c = 0; c < 7; ++c) {
-        r[EntryOf(c, c)] = tops[c];
-        for (int row = 0; row < c; ++row) r[EntryOf(row, c)] = h < hidden.size() ? hidden[h++] : rest[k++];
-    }
-    for (int e = 0; e <= 23; ++e) r[e] = rest[k++];
-    return r;
-}
-
-std::string CardName(const PokerCardsForRestart& c) { return std::string(EnumName(c.CardSuit)) + std::to_string(c.CardNumber); }
+using namespace testsupport;  // the known deals
 
 // The easy deal's 52 cards in the order they go up: each stock card drawn and put up,
 // then the columns from their tops.

@@ -6,7 +6,7 @@
 
 #include "table/values/PokerCardsForRestart.h"
 
-namespace dialogtest {
+namespace testsupport {
 
 using Record = std::vector<PokerCardsForRestart>;
 
@@ -68,4 +68,4 @@ inline Record DeadDeal() {
 
 inline std::string CardName(const PokerCardsForRestart& c) { return std::string(EnumName(c.CardSuit)) + std::to_string(c.CardNumber); }
 
-} // namespace dialogtest
+} // namespace testsupport
