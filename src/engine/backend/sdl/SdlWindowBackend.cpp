@@ -364,7 +364,8 @@ void SdlWindowBackend::Draw() {
 void SdlWindowBackend::Frame(float dt) {
     PollEvents();
     if (Engine::Get().quitRequested) return;
-    const bool draw = pacer_.RunFrame(std::clamp(dt, 0.0f, kMaxFrameSeconds));
+    // Uncut: a caller that rests (a browser page) knows which frames follow a rest.
+    const bool draw = pacer_.RunFrame(std::max(dt, 0.0f));
     // Nothing to show while minimised or in the background (Android has no surface then).
     if (draw && !paused_ && renderer_) Draw();
 }

@@ -63,7 +63,8 @@ public:
     std::unique_ptr<AudioDevice> MakeAudioDevice() override;
     // Runs frames until Engine::quitRequested (see the table above); returns 0.
     int Run() override;
-    // One pass of the loop without the wait (tests): events, Engine::Step(dt), draw.
+    // One pass of the loop without the wait (tests, a browser page): events,
+    // Engine::Step(dt) with dt as given (the caller cuts stalls), draw.
     void Frame(float dt);
     // Drains SDL's event queue through HandleEvent.
     void PollEvents();

@@ -6,25 +6,16 @@
 
 #include <algorithm>
 
+#include "engine/core/CallbackPacer.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
 
-constexpr double kMaxFrameSeconds = 0.25;  // after a stall the game does not leap ahead
-// A rest is real time the game catches up on (the clock's next second); only a page
-// stalled far beyond the longest rest is cut.
-constexpr double kMaxRestSeconds = 2.0;
-// Half a frame at 60 Hz: what is due sooner than that runs in this animation frame
-// rather than a whole display frame late.
-constexpr double kDueSoonMs = 8;
-
 BrowserLoop::Wait g_wait;
 BrowserLoop::Frame g_frame;
 BrowserLoop::Visibility g_visibility;
-double g_last = 0;      // ms, the last frame run
-double g_due = 0;       // ms, when the game wants its next frame
-bool g_rested = false;  // a frame was skipped since the last one run
+CallbackPacer g_pacer;
 bool g_paused = false;  // no animation frames asked for
 bool g_stopped = false;
 long g_timer = 0;
@@ -32,45 +23,63 @@ std::function<bool()> g_silent;
 long long g_callbacks = 0;
 long long g_framesRun = 0;
 
-void WakeOnTimer(void*) {
-    g_timer = 0;
-    BrowserLoop::Wake();
+bool Silent() { return !g_silent || g_silent(); }
+
+// The output is suspended only while the loop rests and nothing sounds; a sound started
+// by a frame (after input or a timer) resumes it at once.
+void SuspendAudio() {
+    EM_ASM({
+        const c = Module.SDL2 && Module.SDL2.audioContext;
+        if (c && c.state === 'running') {
+            Module.cardmereAudioRested = true;
+            c.suspend().catch(() => {});
+        }
+    });
 }
 
-void Rest(double now) {
-    g_rested = true;
-    if (g_paused) return;
-    g_paused = true;
-    emscripten_pause_main_loop();
-    if (g_silent && g_silent()) {
-        EM_ASM({
-            const c = Module.SDL2 && Module.SDL2.audioContext;
-            if (c && c.state === 'running') {
-                Module.cardmereAudioRested = true;
-                c.suspend().catch(() => {});
-            }
-        });
+void ResumeAudio() {
+    EM_ASM({
+        if (!Module.cardmereAudioRested) return;
+        Module.cardmereAudioRested = false;
+        const c = Module.SDL2 && Module.SDL2.audioContext;
+        if (c) c.resume().catch(() => {});
+    });
+}
+
+void Resume() {
+    if (!g_paused || g_stopped) return;
+    g_paused = false;
+    if (g_timer) emscripten_clear_timeout(g_timer);
+    g_timer = 0;
+    emscripten_resume_main_loop();
+}
+
+// The time of the next thing due came: animation frames again, the audio left as it is
+// (a timer's frame that starts a sound resumes it itself).
+void WakeOnTimer(void*) {
+    g_timer = 0;
+    Resume();
+}
+
+void Rest(double ms) {
+    if (!g_paused) {
+        g_paused = true;
+        emscripten_pause_main_loop();
     }
-    // Longer than the longest rest only when nothing at all waits: input wakes it then.
-    const double ms = g_due - now;
-    if (ms < 3.6e6) g_timer = emscripten_set_timeout(&WakeOnTimer, std::max(0.0, ms), nullptr);
+    if (Silent()) SuspendAudio();
+    if (g_timer) emscripten_clear_timeout(g_timer);
+    g_timer = ms < CallbackPacer::kForeverMs ? emscripten_set_timeout(&WakeOnTimer, ms, nullptr) : 0;
 }
 
 void OneFrame(void*) {
     ++g_callbacks;
     double now = emscripten_get_now();
-    const double wait = g_wait() * 1000;
-    if (wait >= kDueSoonMs && now < g_due - kDueSoonMs) {
-        Rest(now);
+    if (!g_pacer.RunNow(now, g_wait() * 1000)) {
+        if (const double rest = g_pacer.AfterSkip(now); rest > 0) Rest(rest);
         return;
     }
-    const double dt = std::max(0.0, (now - g_last) / 1000.0);
-    g_last = now;
-    g_frame(static_cast<float>(std::min(dt, g_rested ? kMaxRestSeconds : kMaxFrameSeconds)));
-    g_rested = false;
+    g_frame(g_pacer.BeginFrame(now));
     ++g_framesRun;
-    now = emscripten_get_now();
-    g_due = now + g_wait() * 1000;
     static bool first = true;
     if (first) {
         first = false;
@@ -81,7 +90,12 @@ void OneFrame(void*) {
         g_stopped = true;
         emscripten_cancel_main_loop();
         EM_ASM({ if (Module.onQuit) Module.onQuit(); });
+        return;
     }
+    if (!Silent()) ResumeAudio();
+    // Resting is decided now, not at a callback asked for only to find nothing due.
+    now = emscripten_get_now();
+    if (const double rest = g_pacer.AfterFrame(now, g_wait() * 1000); rest > 0) Rest(rest);
 }
 
 bool g_hidden = false;
@@ -96,8 +110,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     Hidden(e->hidden != 0);
     // Back from hidden: no leap over the time away.
     if (!e->hidden) {
-        g_last = emscripten_get_now();
-        g_rested = false;
+        g_pacer.Restart(emscripten_get_now());
         BrowserLoop::Wake();
     }
     return EM_FALSE;
@@ -109,7 +122,7 @@ void BrowserLoop::Start(Wait wait, Frame frame, Visibility onVisibility) {
     g_wait = std::move(wait);
     g_frame = std::move(frame);
     g_visibility = std::move(onVisibility);
-    g_last = emscripten_get_now();
+    g_pacer.Restart(emscripten_get_now());
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, &OnVisibility);
     // Every kind of input the game reads wakes a resting loop. Listeners of our own on
     // the window, in the capture phase: they run before SDL's and take nothing from them.
@@ -130,17 +143,10 @@ void BrowserLoop::Start(Wait wait, Frame frame, Visibility onVisibility) {
 }
 
 void BrowserLoop::Wake() {
-    if (!g_paused || g_stopped) return;
-    g_paused = false;
-    if (g_timer) emscripten_clear_timeout(g_timer);
-    g_timer = 0;
-    EM_ASM({
-        if (!Module.cardmereAudioRested) return;
-        Module.cardmereAudioRested = false;
-        const c = Module.SDL2 && Module.SDL2.audioContext;
-        if (c) c.resume().catch(() => {});
-    });
-    emscripten_resume_main_loop();
+    if (g_stopped) return;
+    // Input often makes a sound: the output is running again by the time it plays.
+    ResumeAudio();
+    Resume();
 }
 
 void BrowserLoop::SuspendAudioWhenSilent(std::function<bool()> silent) { g_silent = std::move(silent); }

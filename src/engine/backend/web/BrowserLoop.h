@@ -2,9 +2,10 @@
 // The frame loop in a browser page: the page's animation frames run the game's frames,
 // with the real time since the previous frame run, as the desktop window's loop rests
 // (FramePacer): `wait` reads the input that came in and says how long the game can
-// rest. While it rests, the loop stops asking for animation frames at all (the browser
-// would otherwise composite the page at the display's rate for nothing); input on the
-// page, the page's size changing or the time of the next thing due start it again.
+// rest. Right after a frame that leaves nothing due soon, the loop stops asking for
+// animation frames at all (the browser would otherwise composite the page at the
+// display's rate for nothing) and sets a timer to the next thing due; input on the page,
+// the page's size changing or that timer start it again (CallbackPacer decides).
 // Start hands the loop to the browser and returns; main() returns after it and the page
 // keeps running.
 //
@@ -24,11 +25,11 @@ public:
     static void Start(Wait wait, Frame frame, Visibility onVisibility);
     // The page's size in CSS pixels.
     static void PageSize(int& width, int& height);
-    // Starts the animation frames again after a rest (input arrived).
+    // Starts the animation frames again after a rest, and the audio output (input arrived).
     static void Wake();
     // While the loop rests and `silent` says no sound plays, the page's audio output is
     // suspended (the browser would mix silence on the page's main thread all the while);
-    // it resumes when the loop wakes.
+    // it resumes on input, or after a frame that started a sound.
     static void SuspendAudioWhenSilent(std::function<bool()> silent);
     // Animation frames seen and frames run since the start (checks of the resting loop).
     static long long CallbacksSeen();
