@@ -2,11 +2,13 @@
 // phone would. Prints every console line and the figures; exits 1 when a check fails, on
 // a page error or on a console error.
 //
-//   node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play]
+//   node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--baseline]
 //
 // Without --play: the first frame, then a screenshot. With --play (and --touch), also:
+//   - first, what the same browser costs idle on an empty page (with --baseline also on
+//     a still WebGL canvas and on one cleared once a second), as the idle table's yardstick
 //   - CPU of the browser's processes over 10 s idle on a dealt table, and the frames the
-//     game ran meanwhile (the loop rests: next to none)
+//     game ran meanwhile (the loop rests: next to none) and the pixels it last redrew
 //   - a tap on the stock draws exactly one card (touch arrives once, not also as a mouse)
 //   - a card dragged by touch onto a legal place moves there
 //   - a double tap on the table's background sends a card that can go up to its foundation
@@ -62,6 +64,41 @@ function childrenCpu() {
     kinds[kind] = (kinds[kind] || 0) + t / 100;
   }
   return { all: sum / 100, kinds };  // USER_HZ
+}
+
+// CPU of all the browser's processes over `seconds` from now: in all and by kind, as
+// per cent of a core.
+async function idleCpu(page, seconds) {
+  const cpu0 = childrenCpu();
+  const t0 = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  const cpu1 = childrenCpu();
+  const s = (Date.now() - t0) / 1000;
+  const byKind = Object.keys(cpu1.kinds).map((k) => [k, 100 * (cpu1.kinds[k] - (cpu0.kinds[k] || 0)) / s])
+    .filter(([, v]) => v >= 0.05).map(([k, v]) => `${k} ${v.toFixed(1)} %`).join(', ');
+  return { all: 100 * (cpu1.all - cpu0.all) / s, byKind };
+}
+
+// What the browser costs with nothing to do, in its own tab, before the game is loaded.
+async function baseline(context, width, height, more) {
+  const pages = [['an empty page', '<p>nothing</p>']];
+  const canvas = (script) => `<body style="margin:0"><canvas id=c width=${width} height=${height}></canvas><script>` +
+    `const g = document.getElementById('c').getContext('webgl');` +
+    `const draw = () => { g.clearColor(0, 0.3 + 0.2 * Math.random(), 0, 1); g.clear(g.COLOR_BUFFER_BIT); };` +
+    `draw();${script}</script>`;
+  if (more) pages.push(['a still WebGL canvas', canvas('')],
+                       ['a WebGL canvas cleared once a second', canvas('setInterval(draw, 1000);')]);
+  const page = await context.newPage();
+  try {
+    for (const [what, html] of pages) {
+      await page.goto(`data:text/html,${encodeURIComponent(html)}`);
+      await page.waitForTimeout(2000);
+      const cpu = await idleCpu(page, IDLE_SECONDS);
+      console.log(`idle on ${what}: ${cpu.all.toFixed(1)} % of a core over ${IDLE_SECONDS} s (${cpu.byKind})`);
+    }
+  } finally {
+    await page.close();
+  }
 }
 
 async function game(page, command) {
@@ -200,9 +237,11 @@ async function play(context, page, shot, width, height) {
     `${k} ${(100 * (cpu1.kinds[k] - (cpu0.kinds[k] || 0)) / seconds).toFixed(1)} %`).join(', ');
   const callbacks = (await page.evaluate(() => Module._cardmere_callbacks_seen())) - callbacks0;
   const frames = (await page.evaluate(() => Module._cardmere_frames_run())) - frames0;
+  const drawn = await game(page, 'drawn');
   console.log(`idle on the table: ${(100 * cpu / seconds).toFixed(1)} % of a core over ${seconds.toFixed(1)} s ` +
               `(all the browser's processes); ${frames} frames run of ${callbacks} animation frames ` +
-              `(each second: ${perSecond.join(' ')}); ${byKind}`);
+              `(each second: ${perSecond.join(' ')}); ${byKind}; the last frame drawn redrew ` +
+              `${drawn[2]}x${drawn[3]} pixels at ${drawn[0]},${drawn[1]}`);
   check(frames <= 6 * seconds, `the loop rests on an idle table (${frames} frames in ${seconds.toFixed(0)} s; 60 a second when it runs)`);
   await shoot(context, page, sibling(shot, 'table'), 'the table');
 
@@ -311,7 +350,7 @@ async function play(context, page, shot, width, height) {
 async function main() {
   const [url, shot, size = '1280x768', ...rest] = process.argv.slice(2);
   if (!url || !shot) {
-    console.error('usage: node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play]');
+    console.error('usage: node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--baseline]');
     return 2;
   }
   const [width, height] = size.split('x').map(Number);
@@ -336,6 +375,7 @@ async function main() {
       const u = new URL(r.url());
       if (!['data:', 'blob:'].includes(u.protocol) && u.origin !== origin) check(false, `a request to another origin: ${r.url()}`);
     });
+    if (rest.includes('--play')) await baseline(context, width, height, rest.includes('--baseline'));
     const t0 = Date.now();
     await page.goto(url);
     const firstFrame = await waitFirstFrame(page);

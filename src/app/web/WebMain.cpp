@@ -9,11 +9,13 @@
 #include "app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlMixerDevice.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/backend/web/BrowserLoop.h"
 #include "engine/backend/web/WebStorage.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Screen.h"
 #include "table/TableState.h"
@@ -54,6 +56,7 @@ nlohmann::json PagePoint(engine::Vec2 design) {
 //   "state"       the table, as the headless protocol's state command answers it
 //   "node PATH"   {"active", "page": [x, y]}: where the node's centre is on the page
 //   "page X Y"    [x, y]: a point in design units on the page
+//   "drawn"       [x, y, w, h]: the pixels the last frame drawn redrew
 // Anything else, or a missing table or node, answers {"error": "..."}.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cardmere_check(const char* command) {
     static std::string answer;
@@ -70,6 +73,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cardmere_check(const char* command) 
             a["active"] = n->ActiveInHierarchy();
             a["page"] = PagePoint(n->WorldMatrix().Apply(n->RectMin() + n->RectSize() * 0.5f));
         }
+    } else if (c == "drawn") {
+        const auto* r = g_window ? g_window->Renderer() : nullptr;
+        const auto box = r ? r->LastDrawn() : engine::SdlRenderer::Box{};
+        a = {box.x, box.y, box.w, box.h};
     } else if (float x = 0, y = 0; std::sscanf(c.c_str(), "page %f %f", &x, &y) == 2) {
         a = PagePoint({x, y});
     } else {
@@ -103,7 +110,14 @@ int main() {
         settings.placement.w = o.width;
         settings.placement.h = o.height;
         g_window = std::make_unique<engine::SdlWindowBackend>(settings);
+        engine::BrowserLoop::KeepCanvasPixels();
         if (!g_window->Init()) return 1;
+        // The clock's second then redraws the clock alone: a whole table drawn by the
+        // processor (software WebGL) costs several milliseconds.
+        if (engine::BrowserLoop::CanvasKeepsPixels() && g_window->Renderer())
+            g_window->Renderer()->SetPartialRedraw(true);
+        else
+            engine::Log::Warning("the page's canvas does not keep its pixels: every frame is drawn whole");
         engine::Audio::SetDevice(std::make_unique<engine::SdlMixerDevice>());
         // The device in use at the time asked (a device that failed to open is replaced).
         engine::BrowserLoop::SuspendAudioWhenSilent([] {

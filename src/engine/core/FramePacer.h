@@ -34,6 +34,7 @@ public:
     void Drawn();
     // The next frame is drawn whatever it shows (window exposed, resized, device reset).
     void Invalidate() { invalid_ = true; }
+    bool Invalid() const { return invalid_; }
     // An event from the player or the window arrived at `now`.
     void NoteEvent(double now);
     // Seconds from `now` until the next frame is wanted: 0 for the next slot of the

@@ -101,6 +101,12 @@ void SdlRenderer::ClearCaches() {
     sprites_.clear();
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.t.tex);
     texts_.clear();
+    drawn_.clear();
+}
+
+void SdlRenderer::SetPartialRedraw(bool on) {
+    partial_ = on;
+    drawn_.clear();
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
@@ -118,7 +124,15 @@ void SdlRenderer::ClearUnlessCovered(const SDL_FRect* cover, bool opaque) {
         cover->y + cover->h >= Screen::height)
         return;
     SDL_SetRenderDrawColor(renderer_, Byte(clear_.r), Byte(clear_.g), Byte(clear_.b), Byte(clear_.a));
-    SDL_RenderClear(renderer_);
+    if (!clipped_) {
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // A clear ignores the clip: the clipped box alone is filled.
+    const SDL_Rect r{clip_.x, clip_.y, clip_.w, clip_.h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::EndFrame() {
@@ -128,9 +142,71 @@ void SdlRenderer::EndFrame() {
 
 void SdlRenderer::RenderScene() {
     Prepare();
+    bool whole = true;
+    Box box{0, 0, Screen::width, Screen::height};
+    if (partial_) {
+        marks_.clear();
+        marking_ = &marks_;
+        Engine::Get().Render(*this);
+        marking_ = nullptr;
+        box = Damage(whole);
+        drawn_.swap(marks_);
+        drawnWidth_ = Screen::width;
+        drawnHeight_ = Screen::height;
+        // Nothing differs: the output keeps the last frame as it is.
+        if (!whole && (box.w <= 0 || box.h <= 0)) {
+            lastDrawn_ = {};
+            return;
+        }
+    }
+    lastDrawn_ = box;
     BeginFrame();
+    if (!whole) {
+        clipped_ = true;
+        clip_ = box;
+        const SDL_Rect r{box.x, box.y, box.w, box.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
     Engine::Get().Render(*this);
     EndFrame();
+    if (clipped_) {
+        clipped_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+SdlRenderer::Box SdlRenderer::Damage(bool& whole) const {
+    whole = true;
+    const Box all{0, 0, Screen::width, Screen::height};
+    // Another size, another order or number of draws: the whole frame.
+    if (drawn_.empty() || drawnWidth_ != Screen::width || drawnHeight_ != Screen::height ||
+        drawn_.size() != marks_.size())
+        return all;
+    int x0 = Screen::width, y0 = Screen::height, x1 = 0, y1 = 0;
+    auto add = [&](const Box& b) {
+        x0 = std::min(x0, b.x);
+        y0 = std::min(y0, b.y);
+        x1 = std::max(x1, b.x + b.w);
+        y1 = std::max(y1, b.y + b.h);
+    };
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        if (marks_[i].key == drawn_[i].key) continue;
+        add(drawn_[i].box);
+        add(marks_[i].box);
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, Screen::width);
+    y1 = std::min(y1, Screen::height);
+    whole = false;
+    if (x1 <= x0 || y1 <= y0) return {};
+    const Box box{x0, y0, x1 - x0, y1 - y0};
+    // Most of the screen: clipping saves nothing.
+    if (static_cast<long long>(box.w) * box.h * 2 > static_cast<long long>(Screen::width) * Screen::height) {
+        whole = true;
+        return all;
+    }
+    return box;
 }
 
 void SdlRenderer::Evict() {
@@ -164,6 +240,34 @@ void SdlRenderer::Evict() {
 void SdlRenderer::Geometry(const Tex* tex, const Affine& world, Vec2 min, Vec2 size, Color color) {
     const Vec2 corners[4] = {{min.x, min.y}, {min.x + size.x, min.y}, {min.x + size.x, min.y + size.y},
                              {min.x, min.y + size.y}};
+    if (marking_) {
+        // FNV-1a over what decides the pixels: the texture, where it lands, its colour.
+        std::uint64_t h = 1469598103934665603ull;
+        auto bytes = [&h](const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) {
+                h ^= static_cast<const unsigned char*>(p)[i];
+                h *= 1099511628211ull;
+            }
+        };
+        const std::uint64_t serial = tex ? tex->serial : 0;
+        const float f[14] = {world.a, world.b, world.c, world.d, world.tx, world.ty, min.x,
+                             min.y,   size.x,  size.y,  color.r, color.g, color.b,  color.a};
+        bytes(&serial, sizeof serial);
+        bytes(f, sizeof f);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const Vec2& corner : corners) {
+            const SDL_FPoint p = ToPixels(world.Apply(corner));
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        // Two pixels of margin: snapping to whole pixels and smoothed edges reach past the corners.
+        auto px = [](float v) { return static_cast<int>(std::clamp(v, -1e6f, 1e6f)); };
+        const int bx = px(std::floor(x0)) - 2, by = px(std::floor(y0)) - 2;
+        marking_->push_back({h, {bx, by, px(std::ceil(x1)) + 2 - bx, px(std::ceil(y1)) + 2 - by}});
+        return;
+    }
     // Texture rows run top to bottom; local y runs up.
     const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
@@ -299,7 +403,7 @@ bool SdlRenderer::MakeSpriteTexture(const Sprite& sprite, int step, SDL_Surface*
     }
     const bool opaque = Opaque(surf);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    Tex t{tex, surf->w, surf->h, frame_, opaque};
+    Tex t{tex, surf->w, surf->h, frame_, opaque, ++serial_};
     SDL_FreeSurface(surf);
     if (!tex) {
         Log::Error("sprite " + sprite.Origin() + ": no texture: " + SDL_GetError());
@@ -517,7 +621,7 @@ bool SdlRenderer::MakeText(const std::vector<TextRun>& runs, const TextStyle& st
     if (!tex) return false;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    out.t = {tex, width, height, frame_};
+    out.t = {tex, width, height, frame_, false, ++serial_};
     out.scale = scale;
     return true;
 }

@@ -15,6 +15,12 @@
 // nothing and a text change makes a new texture.
 //
 // Pixels follow Screen::width/height; the SDL renderer's output must have that size.
+//
+// Partial redraw (off unless asked for, and only where the output keeps its pixels
+// between presents, as a browser canvas asked to preserve them): each frame first notes
+// every draw with its pixel bounds, and when the draws differ from the last frame's only
+// in a few places, the frame is drawn clipped to the box around those places (old and
+// new bounds both): a clock's second redraws the clock, not the table under it.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -46,6 +52,13 @@ public:
     void EndFrame();
     // Drops every texture (the device lost them, or tests).
     void ClearCaches();
+    // See the note above; the next frame is drawn whole.
+    void SetPartialRedraw(bool on);
+    // The next frame is drawn whole (the output lost its pixels, or changed size).
+    void RedrawAll() { drawn_.clear(); }
+    // The pixels the last frame drew (the whole screen unless it was partial; tests).
+    struct Box { int x = 0, y = 0, w = 0, h = 0; };
+    Box LastDrawn() const { return lastDrawn_; }
 
     // Where fonts come from (default: DejaVu Sans and DejaVu Sans Bold through fontconfig,
     // else the game's fallback; see FontFiles).
@@ -67,6 +80,7 @@ private:
         int w = 0, h = 0;
         int lastUsed = 0;
         bool opaque = false;  // every pixel has full alpha
+        std::uint64_t serial = 0;  // never reused, unlike the texture's address
     };
     struct SpriteTextures {
         std::map<int, Tex> steps;  // scale step -> texture (PNG: step 0 only)
@@ -92,6 +106,8 @@ private:
     int StepOf(float pixelsPerUnit) const;
     float StepScale(int step) const;
     void Evict();
+    // The box the frame must redraw, from the draws noted; whole: the full screen.
+    Box Damage(bool& whole) const;
 
     SDL_Renderer* renderer_;
     int frame_ = 0;
@@ -113,6 +129,19 @@ private:
         int pixels = 0;
     };
     FontSlot regular_, bold_;
+    // What each draw of a frame was and where it landed (partial redraw).
+    struct Mark {
+        std::uint64_t key;
+        Box box;
+    };
+    bool partial_ = false;
+    std::vector<Mark>* marking_ = nullptr;  // set while a frame's draws are only noted
+    std::vector<Mark> drawn_, marks_;
+    int drawnWidth_ = 0, drawnHeight_ = 0;
+    bool clipped_ = false;
+    Box clip_;
+    Box lastDrawn_;
+    std::uint64_t serial_ = 0;
 };
 
 } // namespace engine

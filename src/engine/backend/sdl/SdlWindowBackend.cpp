@@ -355,6 +355,8 @@ double SdlWindowBackend::Now() const {
 }
 
 void SdlWindowBackend::Draw() {
+    // What is on screen cannot be trusted: no partial redraw over it.
+    if (pacer_.Invalid()) renderer_->RedrawAll();
     renderer_->RenderScene();
     SDL_RenderPresent(sdlRenderer_);
     pacer_.Drawn();

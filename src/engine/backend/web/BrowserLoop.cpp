@@ -151,6 +151,25 @@ void BrowserLoop::Wake() {
 
 void BrowserLoop::SuspendAudioWhenSilent(std::function<bool()> silent) { g_silent = std::move(silent); }
 
+void BrowserLoop::KeepCanvasPixels() {
+    EM_ASM({
+        const c = Module.canvas;
+        if (!c || c.cardmereKeepsPixels) return;
+        c.cardmereKeepsPixels = true;
+        const get = c.getContext.bind(c);
+        c.getContext = (type, attributes) => get(type, String(type).startsWith('webgl')
+            ? Object.assign({}, attributes, {preserveDrawingBuffer: true}) : attributes);
+    });
+}
+
+bool BrowserLoop::CanvasKeepsPixels() {
+    return EM_ASM_INT({
+        const g = typeof GLctx !== 'undefined' ? GLctx : null;
+        const a = g && g.getContextAttributes && g.getContextAttributes();
+        return a && a.preserveDrawingBuffer ? 1 : 0;
+    }) != 0;
+}
+
 void BrowserLoop::PageSize(int& width, int& height) {
     width = std::max(1, EM_ASM_INT({ return window.innerWidth | 0; }));
     height = std::max(1, EM_ASM_INT({ return window.innerHeight | 0; }));

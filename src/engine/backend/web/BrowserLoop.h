@@ -23,6 +23,11 @@ public:
     using Frame = std::function<void(float dt)>;
     using Visibility = std::function<void(bool hidden)>;
     static void Start(Wait wait, Frame frame, Visibility onVisibility);
+    // Before the window opens: the canvas is asked to keep its pixels between frames, so
+    // that a frame may redraw only what changed (SdlRenderer's partial redraw).
+    static void KeepCanvasPixels();
+    // After: whether the browser agreed.
+    static bool CanvasKeepsPixels();
     // The page's size in CSS pixels.
     static void PageSize(int& width, int& height);
     // Starts the animation frames again after a rest, and the audio output (input arrived).
