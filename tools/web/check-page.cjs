@@ -12,6 +12,7 @@
 //   - a tap on the stock draws exactly one card (touch arrives once, not also as a mouse)
 //   - a card dragged by touch onto a legal place moves there
 //   - a double tap on the table's background sends a card that can go up to its foundation
+//   - after all those frames redrawn in part, the table looks as when it is drawn whole
 //   - a reload continues the game where it was
 //   - held upright (portrait) the page asks for the phone to be turned
 //   - offline (the server gone too, when CARDMERE_SERVER_PID names it), a reload still
@@ -150,6 +151,51 @@ async function looksAlive(context, file) {
   } finally {
     await page.close();
   }
+}
+
+// Pixels that differ between two screenshots, below the top bar (the clock there moves on).
+async function differences(context, fileA, fileB, skipTop) {
+  const page = await context.newPage();
+  try {
+    const [a, b] = [fileA, fileB].map((f) => fs.readFileSync(f).toString('base64'));
+    return await page.evaluate(async ([a64, b64, top]) => {
+      const read = async (b64) => {
+        const img = new Image();
+        img.src = `data:image/png;base64,${b64}`;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, c.width, c.height);
+      };
+      const [pa, pb] = [await read(a64), await read(b64)];
+      if (pa.width !== pb.width || pa.height !== pb.height) return -1;
+      let n = 0;
+      for (let i = top * pa.width * 4; i < pa.data.length; i += 4)
+        if (Math.abs(pa.data[i] - pb.data[i]) + Math.abs(pa.data[i + 1] - pb.data[i + 1]) +
+            Math.abs(pa.data[i + 2] - pb.data[i + 2]) > 24) n++;
+      return n;
+    }, [a, b, skipTop]);
+  } finally {
+    await page.close();
+  }
+}
+
+// Frames redraw only what changed: after a game's worth of them, the table must look
+// as it does drawn whole (a change of size draws it whole).
+async function partialMatchesWhole(context, page, shot, width, height) {
+  const parts = sibling(shot, 'parts');
+  const whole = sibling(shot, 'whole');
+  await page.screenshot({ path: parts });
+  await page.setViewportSize({ width: width - 1, height });
+  await page.waitForTimeout(300);
+  await page.setViewportSize({ width, height });
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: whole });
+  const n = await differences(context, parts, whole, Math.round(height * 0.15));
+  check(n === 0, `the table redrawn in parts looks as drawn whole (${n} pixels differ; ${parts}, ${whole})`);
 }
 
 async function shoot(context, page, file, what, wantGreen = true) {
@@ -302,6 +348,8 @@ async function play(context, page, shot, width, height) {
     check(foundationCount(state) > before,
           `a double tap on the background sends cards up (foundations ${before} -> ${foundationCount(state)})`);
   }
+
+  await partialMatchesWhole(context, page, shot, width, height);
 
   // A reload right after playing continues the game where it was.
   await page.waitForTimeout(500);
