@@ -289,6 +289,9 @@ async function play(context, page, shot, width, height) {
               `(each second: ${perSecond.join(' ')}); ${byKind}; the last frame drawn redrew ` +
               `${drawn[2]}x${drawn[3]} pixels at ${drawn[0]},${drawn[1]}`);
   check(frames <= 6 * seconds, `the loop rests on an idle table (${frames} frames in ${seconds.toFixed(0)} s; 60 a second when it runs)`);
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  const resting = await audio();
+  check(resting !== 'running', `the audio output rests on an idle table (${resting})`);
   await shoot(context, page, sibling(shot, 'table'), 'the table');
 
   // A tap on the stock draws one card, once.
@@ -297,8 +300,15 @@ async function play(context, page, shot, width, height) {
   const waste = state.waste.length;
   const stockTop = top(state.stock);
   if (stockTop) {
+    await page.evaluate(() => {
+      const c = Module.SDL2 && Module.SDL2.audioContext;
+      window.cardmereAudioWoke = false;
+      if (c) c.addEventListener('statechange', () => { if (c.state === 'running') window.cardmereAudioWoke = true; });
+    });
     await page.touchscreen.tap(...Object.values(await nodePoint(page, cardName(stockTop))));
     await page.waitForTimeout(700);
+    const woke = await page.evaluate(() => window.cardmereAudioWoke);
+    check(resting === undefined || woke, `a tap wakes the audio output (${woke ? 'it ran' : 'it stayed ' + resting})`);
     state = await game(page, 'state');
     check(state.waste.length === waste + 1 && state.journal.length === journal + 1,
           `a tap on the stock draws exactly one card (waste ${waste} -> ${state.waste.length})`);
