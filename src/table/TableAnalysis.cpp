@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "card/effects/ScaleEff.h"
 #include "card/object/PokerCard.h"
 #include "data/AnalysisSettings.h"
 #include "data/GameData.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Template.h"
@@ -127,16 +129,23 @@ TableAnalysis::TableAnalysis(GamePage& page) : page_(page) {
     if (!show_ && !hints_) return;
     analysis::WatcherOptions options;
     options.check = table::LineWinsOnTable;
+    if (inSlices) options.slices = true;
     if (adjustOptions) adjustOptions(options);
     watcher_ = std::make_unique<analysis::Watcher>(std::move(options));
     std::string error;
     if (!watcher_->Start(error)) {
         engine::Log::Warning("analysis: turned off, the worker did not start: " + error);
         watcher_.reset();
+        return;
     }
+    if (watcher_->InSlices())
+        wakeId_ = engine::Engine::Get().AddWakeSource([this] {
+            return watcher_ && watcher_->Pending() ? 0.0 : std::numeric_limits<double>::infinity();
+        });
 }
 
 TableAnalysis::~TableAnalysis() {
+    if (wakeId_) engine::Engine::Get().RemoveWakeSource(wakeId_);
     if (watcher_) watcher_->Stop();
 }
 
@@ -241,11 +250,14 @@ void TableAnalysis::CheckTable() {
     SetStatus(Status::Thinking);
 }
 
+void TableAnalysis::TakeReports() {
+    if (!watcher_) return;
+    analysis::Report report;
+    while (watcher_->Poll(report)) TakeReport(report);
+}
+
 void TableAnalysis::Update() {
-    if (watcher_) {
-        analysis::Report report;
-        while (watcher_->Poll(report)) TakeReport(report);
-    }
+    TakeReports();
     const size_t journal = page_.StepActions->size();
     CheckTable();
     // A step the walk did not take (the player's own) ends it.
@@ -261,6 +273,9 @@ void TableAnalysis::Update() {
             CheckTable();
         }
     }
+    // In slices this frame's share of the analysis, so that a quick verdict shows in the
+    // frame of the move.
+    if (watcher_ && watcher_->RunSlice()) TakeReports();
     if (demo_) UpdateDemo();
     if (explainLeft_ > 0) {
         explainLeft_ -= engine::Time::unscaledDeltaTime;
