@@ -138,10 +138,16 @@ TableAnalysis::TableAnalysis(GamePage& page) : page_(page) {
         watcher_.reset();
         return;
     }
-    if (watcher_->InSlices())
-        wakeId_ = engine::Engine::Get().AddWakeSource([this] {
-            return watcher_ && watcher_->Pending() ? 0.0 : std::numeric_limits<double>::infinity();
-        });
+    // A resting loop sees no per-frame countdown of ours: say when the next frame matters.
+    wakeId_ = engine::Engine::Get().AddWakeSource([this] { return SecondsToWake(); });
+}
+
+double TableAnalysis::SecondsToWake() const {
+    double wake = std::numeric_limits<double>::infinity();
+    if (watcher_ && watcher_->Pending()) wake = watcher_->InSlices() ? 0.0 : kThreadPoll;
+    if (demo_) wake = std::min(wake, std::max(0.0, static_cast<double>(demoWait_)));
+    if (explainLeft_ > 0) wake = std::min(wake, static_cast<double>(explainLeft_));
+    return wake;
 }
 
 TableAnalysis::~TableAnalysis() {

@@ -108,6 +108,11 @@ private:
 
     void TakeReport(analysis::Report& report);
     void TakeReports();
+    // For the engine's resting loop: in slices every frame while a verdict is pending; on
+    // a thread a look now and then for its result; the demo's next move; the explanation
+    // going.
+    double SecondsToWake() const;
+    static constexpr double kThreadPoll = 0.05;
     // Compares the model with the table last seen; on a change works out what is known.
     void CheckTable();
     const Known* Find(const solver::Position& position) const;
@@ -123,7 +128,7 @@ private:
     bool show_ = true;      // "Show whether the game can still be won"
     bool hints_ = false;    // "Hints follow a winning line"
     std::unique_ptr<analysis::Watcher> watcher_;
-    int wakeId_ = 0; // in slices: frames keep coming while an analysis is pending
+    int wakeId_ = 0;
 
     // The table last seen, and what is known about it.
     bool seen_ = false;

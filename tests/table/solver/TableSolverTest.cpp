@@ -185,6 +185,8 @@ TEST_P(SolverTableModes, TheDemoStopsAtATapAndTheButtonSaysWhenThereIsNothingToS
     Boot();
     Wait();
     ASSERT_TRUE(Page().StartDemo());
+    // A resting loop wakes for each move of it.
+    EXPECT_LE(engine::Engine::Get().SecondsToNextFrame(), TableAnalysis::DemoMoveTime);
     Run(1.0f);
     const size_t made = Page().StepActions->size();
     EXPECT_GE(made, 2u);
