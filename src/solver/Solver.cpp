@@ -25,6 +25,9 @@ constexpr uint64_t kLongHelper = uint64_t{1} << 17;
 // Positions per round of a run worked in slices: with the helper's share a round
 // stays well under a millisecond, so a slice of a few keeps to its time closely.
 constexpr uint64_t kSlicedSlice = kSlice / 16;
+// Entries of a table growth moved in one round (a move lands anywhere in the new
+// table: about as long as a round of the search).
+constexpr size_t kGrowthWork = size_t{1} << 14;
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -68,6 +71,7 @@ public:
 
     bool Round(uint64_t sliceNodes, SolveResult& out) override {
         if (!search_) Begin();
+        sliced_ = sliceNodes != 0;
         const SolveOptions& options = options_;
         S& search = *search_;
         if (options.keepGoing && !options.keepGoing()) return Finish(out, Verdict::Undecided, Stop::Cancelled);
@@ -144,6 +148,12 @@ private:
     }
 
     typename S::Status StepOf(S& s, const S* other, uint64_t nodes) {
+        // In slices a table grows over several rounds rather than within one.
+        if (sliced_ && s.TableGrowthDue(nodes)) {
+            s.GrowTable(kGrowthWork);
+            peak_ = std::max(peak_, s.PeakBytes() + (other ? other->Bytes() : 0));
+            return S::Status::Running;
+        }
         const size_t before = s.PeakBytes();
         const typename S::Status status = s.Step(nodes);
         const size_t mine = s.PeakBytes() > before ? s.PeakBytes() : s.Bytes();
@@ -166,6 +176,7 @@ private:
     std::unique_ptr<S> search_;
     std::unique_ptr<S> helper_;
     bool mainFull_ = false;
+    bool sliced_ = false;
     uint64_t helperNodes_ = 0;
     size_t peak_ = 0; // both searches together at their largest
 };

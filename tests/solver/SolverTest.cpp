@@ -509,6 +509,36 @@ TEST(VisitedSet, AGrowthCalledOffLeavesTheTableAsItWas) {
 }
 
 // Wide keys that share their slot word but differ in the other are two entries.
+// Grown a part at a time, as a search worked in slices grows it, the table keeps every
+// key, and fills up at the budget where a growth at once would.
+TEST(VisitedSet, AGrowthByPartsKeepsEveryKeyAndTheBudget) {
+    using Set = solver::VisitedSet<solver::WideKey>;
+    auto key = [](uint64_t i) {
+        const uint64_t k = (i + 1) * 0x9E3779B97F4A7C15ull;
+        return solver::WideKey{k, ~k};
+    };
+    auto fill = [&](Set& set, bool byParts, int& parts) {
+        uint64_t n = 0;
+        for (;; ++n) {
+            while (byParts && set.GrowthDue(1)) {
+                set.GrowSome(1000);
+                ++parts;
+            }
+            if (set.Add(key(n)) == Set::Insert::Full) return n;
+        }
+    };
+    int parts = 0, none = 0;
+    Set byParts(size_t{4} << 20), atOnce(size_t{4} << 20);
+    const uint64_t n = fill(byParts, true, parts);
+    EXPECT_EQ(n, fill(atOnce, false, none));
+    EXPECT_GT(parts, 100);
+    EXPECT_LE(byParts.PeakBytes(), size_t{4} << 20);
+    EXPECT_EQ(byParts.Count(), n);
+    for (uint64_t i = 0; i < n; ++i) ASSERT_TRUE(byParts.Contains(key(i))) << i;
+    EXPECT_FALSE(byParts.Contains(key(n)));
+    EXPECT_FALSE(byParts.GrowthDue(1)); // full: no growth left to do
+}
+
 TEST(VisitedSet, WideKeysDifferingInTheHighWordAreApart) {
     solver::VisitedSet<solver::WideKey> set(size_t{1} << 20);
     EXPECT_EQ(set.Add({5, 1}), solver::VisitedSet<solver::WideKey>::Insert::Added);
