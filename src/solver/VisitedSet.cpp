@@ -16,7 +16,13 @@ constexpr size_t kHugePage = size_t{2} << 20;
 // small pages would make nearly every probe a TLB miss as well as a cache miss
 // (and every first touch a page fault, which threads of one process take in
 // turns).
+#if defined(__EMSCRIPTEN__)
+// WebAssembly has no pages to map: its mmap is an allocation cleared at once, which
+// cannot be trimmed or handed back in part. The heap serves every size there.
+constexpr size_t kMappedFrom = SIZE_MAX;
+#else
 constexpr size_t kMappedFrom = kHugePage;
+#endif
 
 uint64_t* MapSlots(size_t bytes) {
     // Map a little more and trim it to a 2 MB boundary.
