@@ -2,7 +2,7 @@
 // phone would. Prints every console line and the figures; exits 1 when a check fails, on
 // a page error or on a console error.
 //
-//   node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--analysis [--seed=N]]
+//   node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--analysis [--seed=N[,N...]]]
 //
 // Without --play: the first frame, then a screenshot. With --play (and --touch), also:
 //   - CPU of the browser's processes over 10 s idle on a dealt table, and the frames the
@@ -327,17 +327,38 @@ async function checkAnalysis(context, page, shot, seed) {
       f.work.push(performance.now() - start);
     });
   });
-  const url = new URL(page.url());
-  if (seed) url.searchParams.set('seed', seed);
-  await page.goto(url.toString());
-  await waitFirstFrame(page);
-  await page.waitForTimeout(1500);
   const tap = async (nodePath) => page.touchscreen.tap(...Object.values(await nodePoint(page, nodePath)));
-  await tap('HomePage/btnMenu');
-  await page.waitForTimeout(800);
-  await tap('ModeSelectPop/panel/draw3');
-  await page.waitForTimeout(300);
-  await tap('ModeSelectPop/panel/btnPlay');
+  const status = async () => { const st = await game(page, 'state'); return st.error ? 'off' : (st.analysis || {}).status; };
+  // A new game from the page loaded afresh with that seed (none: the page's own shuffle).
+  const newGame = async (s) => {
+    const url = new URL(page.url());
+    url.searchParams.delete('seed');
+    if (s) url.searchParams.set('seed', s);
+    await page.goto(url.toString());
+    await waitFirstFrame(page);
+    await page.waitForTimeout(1500);
+    await tap('HomePage/btnMenu');
+    await page.waitForTimeout(800);
+    await tap('ModeSelectPop/panel/draw3');
+    await page.waitForTimeout(300);
+    await tap('ModeSelectPop/panel/btnPlay');
+    // The analysis starts once the deal has landed ("off" until then).
+    for (let i = 0; i < 100 && await status() === 'off'; i++) await page.waitForTimeout(50);
+  };
+  // Several seeds ("--seed=1,2,3"): the first whose dealt table takes 0.2 s or more to a
+  // verdict, for frames during a long analysis (else the last).
+  const seeds = seed ? seed.split(',') : [''];
+  for (const [i, s] of seeds.entries()) {
+    await newGame(s);
+    if (i === seeds.length - 1) break;
+    const t0 = Date.now();
+    while (await status() === 'thinking' && Date.now() - t0 < 60000) await page.waitForTimeout(10);
+    if (Date.now() - t0 >= 200) {
+      console.log(`seed ${s}: the dealt table takes ${((Date.now() - t0) / 1000).toFixed(2)} s to a verdict`);
+      await newGame(s);
+      break;
+    }
+  }
   const frames = () => page.evaluate(() => {
     const f = window.cardmereFrames;
     const out = { work: f.work.slice(), gaps: f.gaps.slice() };
@@ -354,9 +375,6 @@ async function checkAnalysis(context, page, shot, seed) {
     while (await thinking() && Date.now() - t0 < 60000) await page.waitForTimeout(10);
     return (Date.now() - t0) / 1000;
   };
-  // The analysis starts once the deal has landed ("off" until then).
-  const status = async () => { const st = await game(page, 'state'); return st.error ? 'off' : (st.analysis || {}).status; };
-  for (let i = 0; i < 100 && await status() === 'off'; i++) await page.waitForTimeout(50);
   await frames();
   const waits = [];
   let work = [], gaps = [];
@@ -373,6 +391,8 @@ async function checkAnalysis(context, page, shot, seed) {
     keep(await frames());
     state = await game(page, 'state');
   }
+  const memory = await page.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : 0) / 1048576);
+  console.log(`WebAssembly memory after the analyses: ${memory.toFixed(0)} MB`);
   const max = (v) => v.reduce((a, b) => Math.max(a, b), 0);
   const pct = (v, q) => { const w = v.slice().sort((a, b) => a - b); return w.length ? w[Math.min(w.length - 1, Math.floor(q * w.length))] : 0; };
   console.log(`analysis in the browser: ${waits.length} tables, seconds to each verdict: ${waits.map((w) => w.toFixed(2)).join(' ')}`);
@@ -419,7 +439,7 @@ async function checkAnalysis(context, page, shot, seed) {
 async function main() {
   const [url, shot, size = '1280x768', ...rest] = process.argv.slice(2);
   if (!url || !shot) {
-    console.error('usage: node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--analysis [--seed=N]]');
+    console.error('usage: node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--analysis [--seed=N[,N...]]]');
     return 2;
   }
   const [width, height] = size.split('x').map(Number);
