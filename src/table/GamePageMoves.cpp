@@ -15,6 +15,7 @@
 // pile that cannot take the held cards selects that pile's cards instead.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "card/object/PokerCard.h"
 #include "data/CommonSetting.h"
@@ -80,9 +81,17 @@ void GamePage::RefreshSelected() {
     const auto pile = Pile::FromCode(SelectedCardColumn);
     std::vector<PokerCard*>* cards = pile ? PileOf(SelectedCardColumn) : nullptr;
     if (cards) {
-        std::vector<table::Card> values;
-        for (const PokerCard* card : *cards) values.push_back(CardOf(*card));
-        const size_t n = table::PickUpCount(*pile, values);
+        // What the press picks up is the model's; the hand's cards still lie on it.
+        std::span<const table::Card> values = Model().Cards(*pile);
+        size_t inHand = 0;
+        for (const PokerCard* held : SelectedCardsList)
+            if (held && held->CardColumn == SelectedCardColumn) ++inHand;
+        values = values.first(values.size() - std::min(inHand, values.size()));
+        if (values.size() != cards->size())
+            engine::Log::Warning("GamePage: pile " + std::to_string(SelectedCardColumn) + " shows " +
+                                 std::to_string(cards->size()) + " cards where the model holds " +
+                                 std::to_string(values.size()));
+        const size_t n = std::min(table::PickUpCount(*pile, values), cards->size());
         for (size_t i = cards->size() - n; i < cards->size(); ++i) pick((*cards)[i]);
         cards->resize(cards->size() - n);
         if (n > 0 && pile->IsFoundation()) RefreshCollectionListsCollider(SelectedCardColumn);
