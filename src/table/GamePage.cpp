@@ -14,7 +14,6 @@
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
@@ -22,7 +21,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "resources/ResourceDataBase.h"
 #include "screens/BackKeyManager.h"
 #include "screens/Extension.h"
 #include "screens/GameRoot.h"
@@ -103,11 +101,7 @@ void GamePage::Start() {
     SetImageColor(maskForCheck, kHintMaskColor);
     if (maskForCheck) maskForCheck->SetActive(false);
     StepActions->clear();
-    if (Node* audioNode = Extension::AddGo(MiddleUI ? MiddleUI : node(), "ResetCardAudio")) {
-        ResetCardAudio = &audioNode->AddComponent<engine::AudioSource>();
-        ResetCardAudio->clip = ResourceDataBase::ClipGet("shuffle");
-        ResetCardAudio->loop = true;
-    }
+    stock_.MakeRecycleSound(MiddleUI ? MiddleUI : node());
     PlayerData::Instance().NotFirstGame = true;
     analysis = std::make_unique<TableAnalysis>(*this);
     Show(true);
@@ -397,11 +391,22 @@ table::TableModel GamePage::ShownTable() const {
     return t;
 }
 
+HintMove GamePage::SearchMove() const {
+    return table::SearchMove(Model(), Draw(), GameData::Instance().flipCardCount);
+}
+
 table::DrawMode GamePage::Draw() { return table::DrawModeFromStored(GameData::Instance().cardMode); }
 
 table::ScoreMode GamePage::Scoring() { return table::ScoreModeFromStored(GameData::Instance().scoreMode); }
 
 GameState GamePage::State() { return GameData::Instance().state; }
+
+Vec3 GamePage::HomeOf(int code) const {
+    if (code == -2) return initialCardsPosition;
+    if (code == -1) return {initialCardsPosition.x, OpenCardLocalPositionY, 0};
+    if (table::IsColumnCode(code)) return ColumnBase(code);
+    return EndPositionGet(code - 7);
+}
 
 Vec3 GamePage::ColumnBase(int c) const {
     return {dealCardsPosition.x + dealcardAreaIntervalX * static_cast<float>(c), dealCardsPosition.y, 0};

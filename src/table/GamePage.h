@@ -10,13 +10,14 @@
 //   GamePageDeal.cpp      making, shuffling, restarting and dealing the cards
 //   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up (the
 //                         model says what a drop does; this file moves the cards)
-//   GamePageStock.cpp     drawing, recycling, the waste's fan, pressable cards
 //   GamePageCounters.cpp  score, clock text, win and loss
 //   GamePageCollect.cpp   automatic collection and the auto-complete button
-//   GamePageHint.cpp      the hint button and the hint display
-//   GamePageUndo.cpp      the undo button and taking journal records back (GamePageUndo.h)
-//   GamePageSave.cpp      capturing the table into GameData and rebuilding it
 //   GamePageRedo.cpp      redo, the undo/redo keys, the double click on a card (GamePageRedo.h)
+// and the page's parts, each a class of its own holding the page:
+//   StockWasteView        drawing, recycling, the waste's fan, pressable stock and waste cards
+//   HintDisplay           the hint button and the hint display
+//   UndoPlayer            the undo button and taking journal records back with their flights
+//   TableSave             the saved game: the model into GameData, and the table rebuilt from it
 //
 // Pile codes (used by every card's CardColumn and by the journal; table::Pile names them):
 //   -2 stock (washedCardsList)   -1 waste (OpenCardsList)
@@ -37,13 +38,16 @@
 #include "table/BaseGamePage.h"
 #include "table/GamePageRedo.h"
 #include "table/GameRecorder.h"
+#include "table/HintDisplay.h"
+#include "table/StockWasteView.h"
+#include "table/TableSave.h"
+#include "table/UndoPlayer.h"
 #include "table/values/GameState.h"
 #include "table/values/PokerCardsForRestart.h"
 #include "table/model/MoveSearch.h"
 #include "table/values/Modes.h"
 
 namespace engine {
-class AudioSource;
 class Node;
 class Text;
 }
@@ -58,7 +62,17 @@ class TableAnalysis;
 using HintMove = table::HintMove;
 
 class GamePage : public BaseGamePage, public CardTable, public TableScreen {
+    // The page's parts; first, so that the fields below may refer to what they own.
+    HintDisplay hint_{*this};
+    StockWasteView stock_{*this};
+    UndoPlayer undo_{*this};
+    TableSave save_{*this};
+
 public:
+    HintDisplay& hint() { return hint_; }
+    StockWasteView& stock() { return stock_; }
+    UndoPlayer& undo() { return undo_; }
+
     // The page of the current play scene (null when there is none).
     static inline GamePage* Instance = nullptr;
     // True while the game screen is shown; the application's save stores the table only
@@ -90,7 +104,8 @@ public:
     std::vector<std::vector<PokerCard*>> DealCardsTotalList;   // 7 columns
     std::vector<std::vector<PokerCard*>> CollectionCardsTotalList;  // 4 foundations
     std::vector<PokerCard*> SelectedCardsList;                 // held, deepest first
-    std::vector<PokerCard*> checkedCardsList;                  // raised by the hint on show
+    // Cards raised by the hint on show: the hint display's list, reached here as well.
+    std::vector<PokerCard*>& checkedCardsList = hint_.checkedCardsList;
     // The undo journal, oldest first; shared with GameData when the game is saved.
     std::shared_ptr<std::vector<StepAction>> StepActions = std::make_shared<std::vector<StepAction>>();
 
@@ -134,7 +149,6 @@ public:
     engine::Node* btnAutoComplete = nullptr;
     engine::Node* maskForDealCard = nullptr;
     engine::Node* maskForCheck = nullptr;
-    engine::AudioSource* ResetCardAudio = nullptr;
 
     // --- life -------------------------------------------------------------------------------
     void Awake() override;
@@ -175,15 +189,12 @@ public:
     engine::Vec3 EndPositionGet(int collectIndex) const;
     void RefreshCollectionListsCollider(int column);
 
-    // --- stock and waste ------------------------------------------------------------------
-    void ClickCardBackToOpen(PokerCard* pcard);
-    void OnResetBackCardsRelease();
-    void ResetOpenToBack();
-    void ResetOpenToBackDelay();
-    void SetOpenCardDisable();
-    void ResetOpenlistCardsPosition();
-    void RefreshOpenListCollider();
-    void RefreshWashedCardListCollider();
+    // --- stock and waste (StockWasteView) ------------------------------------------------
+    void ClickCardBackToOpen(PokerCard* pcard) { stock_.ClickCardBackToOpen(pcard); }
+    void OnResetBackCardsRelease() { stock_.OnResetBackCardsRelease(); }
+    void ResetOpenlistCardsPosition() { stock_.ResetOpenlistCardsPosition(); }
+    void RefreshOpenListCollider() { stock_.RefreshOpenListCollider(); }
+    void RefreshWashedCardListCollider() { stock_.RefreshWashedCardListCollider(); }
 
     // --- score, clock, win and loss ---------------------------------------------------------
     void ScoreChange(int _score);
@@ -202,26 +213,22 @@ public:
     // The look-ahead alone: with the stock ignored, can the waste and the columns be
     // played out onto the foundations (face-down cards counted by their faces)?
     bool CanAutoComplete();
-    void OnHintRelease();
-    void Hint();
-    void OperateHint(bool showHint);
     // The five search steps in order, without touching the table: the first move found.
     HintMove SearchMove() const;
-    // Shows a found move (mask, raised cards, copies, pulses, the source picked up).
-    void ShowHint(const HintMove& move);
-    void CheckEffectSetFalse();
-    // The display operations: two piles of a masked hint, one pile of a hint without
-    // mask, and one pile's part (iseffect: picked up, else copied; islast: its top only).
-    void GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo);
-    void GetAllOpenCardInAColumn(int index, bool islast);
-    void GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast);
-    // A copy of the card under "checkstoreage", in its place and scale, taking no touches.
-    PokerCard* MakeHintCopy(const PokerCard& card);
     // One step of the automatic collection, run by the frame update while it is on.
     void CollectionRound();
-    void OnPopStepRelease();
-    void GameDataSave();
-    void GameDataGet();
+    // The hint (HintDisplay), undo (UndoPlayer) and the saved game (TableSave).
+    void OnHintRelease() { hint_.OnHintRelease(); }
+    void Hint() { hint_.Hint(); }
+    void OperateHint(bool showHint) { hint_.OperateHint(showHint); }
+    void ShowHint(const HintMove& move) { hint_.ShowHint(move); }
+    void CheckEffectSetFalse() { hint_.CheckEffectSetFalse(); }
+    void GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast) {
+        hint_.GetCheckedCardsFromAColumn(column, iseffect, islast);
+    }
+    void OnPopStepRelease() { undo_.OnPopStepRelease(); }
+    void GameDataSave() { save_.GameDataSave(); }
+    void GameDataGet() { save_.GameDataGet(); }
 
     // --- the table screen, as the dialogs and the root see it -----------------------------------
     void SaveTable() override { GameDataSave(); }
@@ -279,11 +286,6 @@ public:
     float AutoCompleteHeight() const;
     // Slides the auto-complete button to that anchored height over 0.5 s of real time.
     void SlideAutoComplete(float height);
-    // Horizontal step of the s-th stock card (1-based): the stock shows three steps,
-    // 6 units apart, from the 11th and the 21st card on.
-    static float StockStep(size_t s) { return s > 20 ? 12.0f : static_cast<float>((s - 1) / 10 * 6); }
-    // Puts every waste card not already at (x, OpenCardLocalPositionY) there at once.
-    void PlaceWaste(float x);
 
     // Every dialog the page asked for, in order (tests and the headless state).
     std::vector<std::string> RequestedDialogs;
@@ -354,10 +356,8 @@ public:
 private:
     void WireNodes();
     engine::Routine WaitRoutine(float waitTime);
-    engine::Routine SetOpenCardDisableRoutine();
 
     bool backKeyRegistered_ = false;
-    HintMove lastFound_;  // what the last search for the hint button found
     table::TableModel model_;
     GamePageRedo redo_;
     bool ReplayStep(const GamePageRedo::Undone& undone);
@@ -368,6 +368,7 @@ private:
     // "WinPop", with the game entered into the history as the dialog shows.
     void OpenWinDialog();
     GameRecorder recorder_;
+    friend class TableSave;  // the restore sets the model and the game record
     WinCascade* cascade_ = nullptr;
     int winRound_ = 0;  // a skipped celebration answers every win wait started before it
 };

@@ -80,7 +80,7 @@ void GamePage::WashCards() {
         card->CardColumn = -2;
         card->CardIndex = static_cast<int>(washedCardsList.size());
         washedCardsList.push_back(card);
-        const float o = StockStep(washedCardsList.size());
+        const float o = StockWasteView::StockStep(washedCardsList.size());
         card->SetCurrentAndTarget(card->CurentPosition() - Vec3{o, 0, 0});
         card->mTransform->SetAsLastSibling();
         record.emplace_back(static_cast<Suit>(card->CardSuit), card->CardNumber);
@@ -175,7 +175,7 @@ void GamePage::ClearLists() {
     for (auto& foundation : CollectionCardsTotalList) destroyAll(foundation);
     // Fresh cards never shuffled and the hint's list only point at cards gone now.
     destroyAll(initialCardsList);
-    checkedCardsList.clear();
+    hint_.checkedCardsList.clear();
     SelectedCardTransform = nullptr;
     model_ = {};
 }

@@ -399,7 +399,7 @@ int TableKeyboard::HintTarget() const {
     // The raised cards of the target pile, or its pulsing slot.
     for (int code : stops_) {
         if (code == source_) continue;
-        for (const PokerCard* card : page_->checkedCardsList)
+        for (const PokerCard* card : page_->hint().checkedCardsList)
             if (card && card->CardColumn == code) return code;
         const auto& pulses = code >= 7 ? page_->CollectAreaEffs : page_->CardAreaEffs;
         const size_t i = static_cast<size_t>(code >= 7 ? code - 7 : code);
