@@ -16,6 +16,7 @@
 #include "data/PlayerData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Template.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -39,6 +40,7 @@ namespace {
     (TableScreen::SetFinder([]() -> TableScreen* { return GamePage::Instance; }), true);
 
 constexpr const char* kBackKey = "GamePage";
+constexpr const char* kCardTemplate = "PokerCard";
 constexpr engine::Color kDealMaskColor{0, 0, 0, 0.01f};
 constexpr engine::Color kHintMaskColor{0, 0, 0, 0.5f};
 constexpr engine::Vec2 kAutoCompleteHidden{-86, -63};
@@ -316,6 +318,53 @@ float GamePage::AutoCompleteHeight() const { return btnAutoComplete ? btnAutoCom
 void GamePage::SlideAutoComplete(float height) {
     if (!btnAutoComplete) return;
     engine::Tweens::MoveAnchoredY(btnAutoComplete, height, 0.5f).SetUpdate(true);
+}
+
+// --- the cards ------------------------------------------------------------------------------------
+
+PokerCard* GamePage::MakeCard(Suit suit, int number, Node* parent) {
+    auto tpl = engine::Templates::Load(kCardTemplate);
+    Node* n = tpl ? tpl->Instantiate(parent) : nullptr;
+    PokerCard* card = n ? n->GetComponent<PokerCard>() : nullptr;
+    if (!card) {
+        engine::Log::Error("GamePage: the card template \"PokerCard\" cannot be built");
+        if (n) Node::Destroy(n);
+        return nullptr;
+    }
+    card->table = this;
+    card->Initialize(suit, number);
+    return card;
+}
+
+void GamePage::ConnectCard(PokerCard& card) {
+    card.OnCardBackPressAction = [this](PokerCard* c) { ClickCardBackToOpen(c); };
+    card.OnCardSelectedAction = [this](PokerCard* c) {
+        if (!SendHomeOnDoubleClick(c)) OnPlayerSelected(c);
+    };
+    card.OnCardReleaseAction = [this](PokerCard* c) {
+        // A card sent home by a double click may still be dragged by that press: it
+        // carried nothing, and its next pick-up is a tap again.
+        if (c && !c->IsSelecting()) c->DragOrNot = false;
+        OnPlayerRelease(c);
+    };
+}
+
+void GamePage::ClearLists() {
+    auto destroyAll = [](std::vector<PokerCard*>& pile) {
+        for (PokerCard* card : pile)
+            if (card && card->mTransform) Node::Destroy(card->mTransform);
+        pile.clear();
+    };
+    destroyAll(washedCardsList);
+    destroyAll(SelectedCardsList);
+    destroyAll(OpenCardsList);
+    for (auto& column : DealCardsTotalList) destroyAll(column);
+    for (auto& foundation : CollectionCardsTotalList) destroyAll(foundation);
+    // Fresh cards never shuffled and the hint's list only point at cards gone now.
+    destroyAll(initialCardsList);
+    hint_.checkedCardsList.clear();
+    SelectedCardTransform = nullptr;
+    model_ = {};
 }
 
 // --- the card table -------------------------------------------------------------------------------

@@ -6,14 +6,15 @@
 //
 // Index of the implementation files:
 //   GamePage.cpp          creation, start-up wiring, Show, game set-up, frame update,
-//                         dialogs and sounds, the card table interface
-//   GamePageDeal.cpp      making, shuffling, restarting and dealing the cards
+//                         dialogs and sounds, making and clearing cards, the card table
+//                         interface
 //   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up (the
 //                         model says what a drop does; this file moves the cards)
 //   GamePageCounters.cpp  score, clock text, win and loss
 //   GamePageCollect.cpp   automatic collection and the auto-complete button
 //   GamePageRedo.cpp      redo, the undo/redo keys, the double click on a card (GamePageRedo.h)
 // and the page's parts, each a class of its own holding the page:
+//   Dealer                shuffling, restarting and dealing the cards
 //   StockWasteView        drawing, recycling, the waste's fan, pressable stock and waste cards
 //   HintDisplay           the hint button and the hint display
 //   UndoPlayer            the undo button and taking journal records back with their flights
@@ -36,6 +37,7 @@
 #include "journal/StepAction.h"
 #include "screens/TableScreen.h"
 #include "table/BaseGamePage.h"
+#include "table/Dealer.h"
 #include "table/GamePageRedo.h"
 #include "table/GameRecorder.h"
 #include "table/HintDisplay.h"
@@ -63,6 +65,7 @@ using HintMove = table::HintMove;
 
 class GamePage : public BaseGamePage, public CardTable, public TableScreen {
     // The page's parts; first, so that the fields below may refer to what they own.
+    Dealer dealer_{*this};
     HintDisplay hint_{*this};
     StockWasteView stock_{*this};
     UndoPlayer undo_{*this};
@@ -162,15 +165,12 @@ public:
     bool OnBackKeyPressed(const std::string& key);
     void GameUpdate() override;
 
-    // --- dealing ------------------------------------------------------------------------------
-    void InitCards();
-    void InitialCards();
-    void WashCards();
-    void InitialRestartCards();
-    void DealCards();
+    // --- dealing (Dealer) ----------------------------------------------------------------------
+    void InitCards() { dealer_.InitCards(); }
+    void RestartCards() { dealer_.RestartCards(); }
+    void DealCards() { dealer_.DealCards(); }
+    // Destroys every card of the table and empties the model.
     void ClearLists();
-    // The restart set-up: replays GameData's deal record (a full deck) or shuffles afresh.
-    void RestartCards();
 
     // --- selecting and moving -------------------------------------------------------------
     void OnPlayerSelected(PokerCard* thispokercard);
@@ -368,7 +368,9 @@ private:
     // "WinPop", with the game entered into the history as the dialog shows.
     void OpenWinDialog();
     GameRecorder recorder_;
-    friend class TableSave;  // the restore sets the model and the game record
+    // The deal and the restore set the model; the restore also the game record.
+    friend class Dealer;
+    friend class TableSave;
     WinCascade* cascade_ = nullptr;
     int winRound_ = 0;  // a skipped celebration answers every win wait started before it
 };
