@@ -422,6 +422,32 @@ table::Card GamePage::CardOf(const PokerCard& card) {
     return {static_cast<Suit>(card.CardSuit), card.CardNumber, !card.IsBack()};
 }
 
+std::span<const table::Card> GamePage::RestingCards(int code) const {
+    const auto pile = table::Pile::FromCode(code);
+    if (!pile) return {};
+    std::span<const table::Card> cards = model_.Cards(*pile);
+    const bool handFromHere = !SelectedCardsList.empty() && SelectedCardsList.front()->CardColumn == code;
+    return cards.first(cards.size() - (handFromHere ? std::min(SelectedCardsList.size(), cards.size()) : 0));
+}
+
+std::span<const table::Card> GamePage::HeldCards() const {
+    if (SelectedCardsList.empty()) return {};
+    const auto pile = table::Pile::FromCode(SelectedCardsList.front()->CardColumn);
+    if (!pile) return {};
+    std::span<const table::Card> cards = model_.Cards(*pile);
+    if (cards.size() < SelectedCardsList.size()) {
+        engine::Log::Warning("GamePage: the hand holds " + std::to_string(SelectedCardsList.size()) +
+                             " cards where the model's pile has " + std::to_string(cards.size()));
+        return cards;
+    }
+    return cards.last(SelectedCardsList.size());
+}
+
+const table::Card* GamePage::RestingTop(int code) const {
+    const auto cards = RestingCards(code);
+    return cards.empty() ? nullptr : &cards.back();
+}
+
 table::TableModel GamePage::ShownTable() const {
     table::TableModel t;
     auto fill = [](std::vector<table::Card>& out, const std::vector<PokerCard*>& pile) {

@@ -28,6 +28,7 @@
 // same place in each of them (design units, y up).
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,12 @@ public:
     // Takes a journal record back on the model; false when it does not match the table.
     bool TakeBackFromModel(const StepAction& step) { return model_.TakeBack(step, Draw()); }
     static table::Card CardOf(const PokerCard& card);
+    // The model's pile as it lies without the hand (held cards still count on the pile
+    // they came from there), and the hand as the model holds it. What a drop or a
+    // collection may do is asked of these, not of the card nodes.
+    std::span<const table::Card> RestingCards(int code) const;
+    std::span<const table::Card> HeldCards() const;
+    const table::Card* RestingTop(int code) const;
     // The modes GameData stores, as the model's enumerations.
     static table::DrawMode Draw();
     static table::ScoreMode Scoring();

@@ -14,6 +14,7 @@
 // A second start while one runs only sets the flag again: rounds stay 0.1 s apart.
 #include "card/object/PokerCard.h"
 #include "data/GameData.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -69,17 +70,22 @@ void GamePage::CheckCollectCard(int column) {
                                                                  : nullptr;
     if (!pile || pile->empty()) return;
     PokerCard* card = pile->back();
+    // The model says what the top is and where it goes; the node only follows.
+    const auto& cards = Model().Cards(*table::Pile::FromCode(column));
+    if (cards.empty() || !cards.back().faceUp) return;
+    // A card turning up is collected once its face shows.
     if (card->IsBack()) return;
+    if (cards.back() != CardOf(*card)) {
+        engine::Log::Warning("GamePage: pile " + std::to_string(column) + " shows another top card than the model");
+        return;
+    }
 
     // The first foundation, in order, that takes it.
-    const table::Card value = CardOf(*card);
     int f = -1;
-    for (int i = 0; i < 4 && f < 0; ++i) {
-        const auto& foundation = CollectionCardsTotalList[i];
-        const table::Card top = foundation.empty() ? table::Card{} : CardOf(*foundation.back());
-        if (table::FitsOnFoundation(value, foundation.empty() ? nullptr : &top)) f = i;
-    }
+    for (int i = 0; i < 4 && f < 0; ++i)
+        if (table::FitsOnFoundation(cards.back(), Model().Top(table::Pile::Foundation(i)))) f = i;
     if (f < 0) return;
+    const bool underIsBack = column >= 0 && cards.size() >= 2 && !cards[cards.size() - 2].faceUp;
 
     auto& foundation = CollectionCardsTotalList[f];
     const int depth = card->CardNumber == 1 ? 5 : 5 * static_cast<int>(foundation.size()) + 5;
@@ -98,7 +104,7 @@ void GamePage::CheckCollectCard(int column) {
     step.From = column;
     step.To = 7 + f;
     step.CardCount = 1;
-    step.PreCardIsBack = column >= 0 && !pile->empty() && pile->back()->IsBack();
+    step.PreCardIsBack = underIsBack;
     RecordStep(step);
     ScoreChange(table::MovePoints(Scoring(), *table::Pile::FromCode(column), table::Pile::Foundation(f)));
     PlaySound("collectcard");
