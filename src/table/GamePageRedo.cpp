@@ -124,16 +124,18 @@ bool GamePage::ReplayStep(const GamePageRedo::Undone& undone) {
     if (!to->IsColumn() && !to->IsFoundation()) return false;
     std::vector<PokerCard*>* source = PileOf(step.From);
     const size_t n = to->IsFoundation() ? 1 : static_cast<size_t>(std::max(step.CardCount, 0));
-    if (!source || n == 0 || source->size() < n || from->IsStock()) return false;
+    const std::span<const table::Card> resting = RestingCards(step.From);
+    if (!source || n == 0 || resting.size() < n || source->size() < n || from->IsStock()) return false;
+    const std::span<const table::Card> run = resting.last(n);
+    if (std::any_of(run.begin(), run.end(), [](const table::Card& c) { return !c.faceUp; })) return false;
     const auto first = source->end() - static_cast<std::ptrdiff_t>(n);
+    // A card still turning up is not played again before its face shows.
     if (std::any_of(first, source->end(), [](const PokerCard* c) { return c->IsBack(); })) return false;
 
     // Asked of the rules first, so that a step that no longer fits shows no alert and
     // moves nothing.
-    const std::vector<PokerCard*>& target = *PileOf(step.To);
-    const table::Card bottom = CardOf(**first);
-    const table::Card top = target.empty() ? table::Card{} : CardOf(*target.back());
-    const table::Card* onto = target.empty() ? nullptr : &top;
+    const table::Card& bottom = run.front();
+    const table::Card* onto = RestingTop(step.To);
     if (to->IsColumn() ? !table::FitsOnColumn(bottom, onto) : !table::FitsOnFoundation(bottom, onto)) return false;
 
     // Collected once, collected again: the same first foundation that takes the card
@@ -223,25 +225,24 @@ bool GamePage::SendHomeOnDoubleClick(PokerCard* card) {
 
     const int pile = SelectedCardsList.front()->CardColumn;
     const auto at = std::find(SelectedCardsList.begin(), SelectedCardsList.end(), card);
-    const table::Card value = CardOf(*card);
+    const std::span<const table::Card> hand = HeldCards();
+    const auto place = static_cast<size_t>(at - SelectedCardsList.begin());
+    if (hand.size() != SelectedCardsList.size()) return false;
+    const table::Card value = hand[place];
     int target = -1;
     // A foundation card is home already; the others go there first, when on top.
     if (card == SelectedCardsList.back() && !IsFoundationCode(pile)) {
-        for (int f = 0; f < 4 && target < 0; ++f) {
-            const auto& foundation = CollectionCardsTotalList[static_cast<size_t>(f)];
-            const table::Card top = foundation.empty() ? table::Card{} : CardOf(*foundation.back());
-            if (table::FitsOnFoundation(value, foundation.empty() ? nullptr : &top)) target = 7 + f;
-        }
+        for (int f = 0; f < 4 && target < 0; ++f)
+            if (table::FitsOnFoundation(value, Model().Top(Pile::Foundation(f)))) target = 7 + f;
     }
     // Else the run from the card up, to the first column that takes it. A King that is
     // a column's bottom card would only change columns.
-    const bool bareKing = IsColumnCode(pile) && at == SelectedCardsList.begin() && DealCardsTotalList[pile].empty();
+    const bool bareKing = IsColumnCode(pile) && at == SelectedCardsList.begin() && RestingCards(pile).empty();
     for (int c = 0; c < 7 && target < 0 && !IsFoundationCode(pile); ++c) {
         if (c == pile) continue;
-        const auto& column = DealCardsTotalList[static_cast<size_t>(c)];
-        if (column.empty() && bareKing) continue;
-        const table::Card top = column.empty() ? table::Card{} : CardOf(*column.back());
-        if (table::FitsOnColumn(value, column.empty() ? nullptr : &top)) target = c;
+        const table::Card* top = RestingTop(c);
+        if (!top && bareKing) continue;
+        if (table::FitsOnColumn(value, top)) target = c;
     }
     if (target < 0) return false;
     CheckEffectSetFalse();
