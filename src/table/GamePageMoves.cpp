@@ -179,7 +179,7 @@ void GamePage::OnBgClick(engine::Vec2 localPos) {
     if (c > 6 || c == SelectedCardsList.front()->CardColumn) return;
     // With a masked hint on, a tap on an empty column that could not take the held cards
     // ends the hint quietly instead of raising the King-only alert.
-    if (!maskWasOn || !DealCardsTotalList[c].empty() || table::FitsOnColumn(CardOf(*SelectedCardsList.front()), nullptr)) {
+    if (!maskWasOn || !DealCardsTotalList[c].empty() || (!HeldCards().empty() && table::FitsOnColumn(HeldCards().front(), nullptr))) {
         OnPlayerRelease(-99, c, false, true);
         return;
     }
