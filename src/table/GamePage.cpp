@@ -183,7 +183,7 @@ void GamePage::WireNodes() {
         if (pulse) pulse->Init(0.8f, 0.7f, 0.15f, false);
         CollectAreaEffs.push_back(pulse);
     }
-    WireRedo(root);
+    redo_.Wire(root);
 }
 
 void GamePage::OnDestroy() {
@@ -339,7 +339,7 @@ PokerCard* GamePage::MakeCard(Suit suit, int number, Node* parent) {
 void GamePage::ConnectCard(PokerCard& card) {
     card.OnCardBackPressAction = [this](PokerCard* c) { ClickCardBackToOpen(c); };
     card.OnCardSelectedAction = [this](PokerCard* c) {
-        if (!SendHomeOnDoubleClick(c)) OnPlayerSelected(c);
+        if (!redo_.SendHomeOnDoubleClick(c)) OnPlayerSelected(c);
     };
     card.OnCardReleaseAction = [this](PokerCard* c) {
         // A card sent home by a double click may still be dragged by that press: it
@@ -491,7 +491,7 @@ void GamePage::RecordStep(const StepAction& step) {
     if (!model_.Apply(step, Draw()))
         engine::Log::Warning("GamePage: the step " + step.ToString() + " does not match the table's model");
     StepActions->push_back(step);
-    NoteRecorded(step);
+    redo_.NoteRecorded(step);
     GameData::Instance().AddStep();
     ShowSteps();
     recorder_.Step(GameData::Instance().steps, GameData::Instance().playTotalTime, score);

@@ -12,8 +12,8 @@
 //                         model says what a drop does; this file moves the cards)
 //   GamePageCounters.cpp  score, clock text, win and loss
 //   GamePageCollect.cpp   automatic collection and the auto-complete button
-//   GamePageRedo.cpp      redo, the undo/redo keys, the double click on a card (GamePageRedo.h)
 // and the page's parts, each a class of its own holding the page:
+//   GamePageRedo          redo, the undo/redo keys, the double click on a card
 //   Dealer                shuffling, restarting and dealing the cards
 //   StockWasteView        drawing, recycling, the waste's fan, pressable stock and waste cards
 //   HintDisplay           the hint button and the hint display
@@ -71,11 +71,13 @@ class GamePage : public BaseGamePage, public CardTable, public TableScreen {
     StockWasteView stock_{*this};
     UndoPlayer undo_{*this};
     TableSave save_{*this};
+    GamePageRedo redo_{*this};
 
 public:
     HintDisplay& hint() { return hint_; }
     StockWasteView& stock() { return stock_; }
     UndoPlayer& undo() { return undo_; }
+    GamePageRedo& redo() { return redo_; }
 
     // The page of the current play scene (null when there is none).
     static inline GamePage* Instance = nullptr;
@@ -335,22 +337,6 @@ public:
     // Keyboard play on the table (TableKeyboard.h), made at the start.
     TableKeyboard* keyboard = nullptr;
 
-    // --- redo, table keys and the double click (GamePageRedo.cpp) ------------------------------
-    // Something undone can be made again.
-    bool CanRedo() const;
-    // Makes the last undone step again, as the redo button does (with its cool-down).
-    void Redo();
-    // The redo button and the undo/redo keys; run once the layout is wired.
-    void WireRedo(engine::Node* root);
-    // Undo took `step` back (`tookBack`: it changed the table); redo may make it again.
-    void RememberUndone(const StepAction& step, bool tookBack);
-    // A press on a card in play: true when it was the second of a double click and the
-    // card went home (the press is then used up).
-    bool SendHomeOnDoubleClick(PokerCard* card);
-    // A step was appended to the journal (by RecordStep): notes whether the collection
-    // made it, and a new move ends redo.
-    void NoteRecorded(const StepAction& step);
-
     // --- live analysis (TableAnalysis.h, GamePageAnalysis.cpp) ---------------------------------
     GamePage();
     ~GamePage() override;
@@ -366,9 +352,6 @@ private:
 
     bool backKeyRegistered_ = false;
     table::TableModel model_;
-    GamePageRedo redo_;
-    bool ReplayStep(const GamePageRedo::Undone& undone);
-    bool TableOnTop() const;
 
     // --- the game history and the win celebration (GamePageWin.cpp) ---------------------------
     void CelebrateWin();

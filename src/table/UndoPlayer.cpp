@@ -295,7 +295,7 @@ void UndoPlayer::OnPopStepRelease() {
     if (!page_.StepActions->empty()) {
         const StepAction step = page_.StepActions->back();
         if (step.PreCardIsBack) page_.popStepTime = kCoolDownAfterTurn;
-        page_.RememberUndone(step, UodoStep(step));
+        page_.redo().RememberUndone(step, UodoStep(step));
         const int passes = table::PassesAfterRecycleUndo(gd.flipCardCount, GamePage::Scoring());
         if (step.IsResetWashedList && passes != gd.flipCardCount) {
             if (page_.btnResetBackCards) page_.btnResetBackCards->SetActive(true);
