@@ -170,6 +170,9 @@ public:
 
     // --- dealing (Dealer) ----------------------------------------------------------------------
     void InitCards() { dealer_.InitCards(); }
+    void InitialCards() { dealer_.InitialCards(); }
+    void WashCards() { dealer_.WashCards(); }
+    void InitialRestartCards() { dealer_.InitialRestartCards(); }
     void RestartCards() { dealer_.RestartCards(); }
     void DealCards() { dealer_.DealCards(); }
     // Destroys every card of the table and empties the model.
@@ -195,6 +198,9 @@ public:
     // --- stock and waste (StockWasteView) ------------------------------------------------
     void ClickCardBackToOpen(PokerCard* pcard) { stock_.ClickCardBackToOpen(pcard); }
     void OnResetBackCardsRelease() { stock_.OnResetBackCardsRelease(); }
+    void ResetOpenToBack() { stock_.ResetOpenToBack(); }
+    void ResetOpenToBackDelay() { stock_.ResetOpenToBackDelay(); }
+    void SetOpenCardDisable() { stock_.SetOpenCardDisable(); }
     void ResetOpenlistCardsPosition() { stock_.ResetOpenlistCardsPosition(); }
     void RefreshOpenListCollider() { stock_.RefreshOpenListCollider(); }
     void RefreshWashedCardListCollider() { stock_.RefreshWashedCardListCollider(); }
@@ -226,6 +232,10 @@ public:
     void OperateHint(bool showHint) { hint_.OperateHint(showHint); }
     void ShowHint(const HintMove& move) { hint_.ShowHint(move); }
     void CheckEffectSetFalse() { hint_.CheckEffectSetFalse(); }
+    void GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo) {
+        hint_.GetAllOpenCardsInTwoColumns(indexOne, indexTwo);
+    }
+    void GetAllOpenCardInAColumn(int index, bool islast) { hint_.GetAllOpenCardInAColumn(index, islast); }
     void GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast) {
         hint_.GetCheckedCardsFromAColumn(column, iseffect, islast);
     }

@@ -286,6 +286,10 @@ bool UndoPlayer::UodoStep(const StepAction& step) {
     return to.IsColumn() ? UndoFoundationFromColumn(step, page) : UndoAceBetweenFoundations(step, page);
 }
 
+bool UodoStep(const StepAction& step, GamePage& page) { return page.undo().UodoStep(step); }
+
+bool PutAllOpenToWashed(const StepAction& step, GamePage& page) { return page.undo().PutAllOpenToWashed(step); }
+
 void UndoPlayer::OnPopStepRelease() {
     page_.CheckEffectSetFalse();
     page_.CancelSelectCardList(true);

@@ -39,3 +39,7 @@ public:
 private:
     GamePage& page_;
 };
+
+// The same, on the page's undo player, for a record in hand.
+bool UodoStep(const StepAction& step, GamePage& page);
+bool PutAllOpenToWashed(const StepAction& step, GamePage& page);

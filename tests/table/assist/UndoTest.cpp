@@ -241,7 +241,7 @@ TEST_F(Undoing, ARecordThatDoesNotMatchTheTableIsRemovedWithoutEffect) {
         const StepAction record = *StepAction::StringToStepAction(c.record);
         Lay(c.layout);
         const std::string before = Piles();
-        EXPECT_FALSE(Page().undo().UodoStep(record));
+        EXPECT_FALSE(UodoStep(record, Page()));
         Page().StepActions->push_back(record);
         Undo();
         Run(0.3f);
