@@ -289,7 +289,7 @@ void GamePage::GameUpdate() {
         gd.playTimeShow = timeText ? timeText->text : ClockText(clockTime);
         gd.playTotalTime = clockTime >= 2147483647.0 ? 2147483647 : static_cast<int>(clockTime);
     }
-    if (tagForCheckCollection) CollectionRound();
+    if (tagForCheckCollection) collector_.CollectionRound();
     FitColumns();
     if (analysis) analysis->Update();
 }
@@ -465,6 +465,8 @@ table::TableModel GamePage::ShownTable() const {
             t.Cards(*pile).push_back(CardOf(*held));
     return t;
 }
+
+bool GamePage::CanAutoComplete() { return table::CanAutoComplete(Model()); }
 
 HintMove GamePage::SearchMove() const {
     return table::SearchMove(Model(), Draw(), GameData::Instance().flipCardCount);

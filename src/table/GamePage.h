@@ -11,7 +11,6 @@
 //   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up (the
 //                         model says what a drop does; this file moves the cards)
 //   GamePageCounters.cpp  score, clock text, win and loss
-//   GamePageCollect.cpp   automatic collection and the auto-complete button
 // and the page's parts, each a class of its own holding the page:
 //   GamePageRedo          redo, the undo/redo keys, the double click on a card
 //   Dealer                shuffling, restarting and dealing the cards
@@ -19,6 +18,7 @@
 //   HintDisplay           the hint button and the hint display
 //   UndoPlayer            the undo button and taking journal records back with their flights
 //   TableSave             the saved game: the model into GameData, and the table rebuilt from it
+//   AutoCollector         automatic collection and the auto-complete button
 //
 // Pile codes (used by every card's CardColumn and by the journal; table::Pile names them):
 //   -2 stock (washedCardsList)   -1 waste (OpenCardsList)
@@ -37,6 +37,7 @@
 #include "engine/time/Routine.h"
 #include "journal/StepAction.h"
 #include "screens/TableScreen.h"
+#include "table/AutoCollector.h"
 #include "table/BaseGamePage.h"
 #include "table/Dealer.h"
 #include "table/GamePageRedo.h"
@@ -72,6 +73,7 @@ class GamePage : public BaseGamePage, public CardTable, public TableScreen {
     UndoPlayer undo_{*this};
     TableSave save_{*this};
     GamePageRedo redo_{*this};
+    AutoCollector collector_{*this};
 
 public:
     HintDisplay& hint() { return hint_; }
@@ -127,7 +129,6 @@ public:
     // --- assists (filled by the collection, hint and undo code) -------------------------------
     bool haveCanMoveCards = false;
     bool tagForCheckCollection = false;
-    float checkCollectionDelay = 0.1f;
     float popStepTime = 0.15f;  // undo cool-down
 
     // --- nodes of the layout ------------------------------------------------------------------
@@ -215,17 +216,15 @@ public:
     void Wait(float waitTime);
 
     // --- automatic collection, hints, undo, saved game ------------------------------------------
-    void OnBgDoubleClick();
-    void OnAutoCompleteRelease();
-    void CheckCollectCard(int column);
-    void CheckCanAutoCollect();
+    void OnBgDoubleClick() { collector_.OnBgDoubleClick(); }
+    void OnAutoCompleteRelease() { collector_.OnAutoCompleteRelease(); }
+    void CheckCollectCard(int column) { collector_.CheckCollectCard(column); }
+    void CheckCanAutoCollect() { collector_.CheckCanAutoCollect(); }
     // The look-ahead alone: with the stock ignored, can the waste and the columns be
     // played out onto the foundations (face-down cards counted by their faces)?
     bool CanAutoComplete();
     // The five search steps in order, without touching the table: the first move found.
     HintMove SearchMove() const;
-    // One step of the automatic collection, run by the frame update while it is on.
-    void CollectionRound();
     // The hint (HintDisplay), undo (UndoPlayer) and the saved game (TableSave).
     void OnHintRelease() { hint_.OnHintRelease(); }
     void Hint() { hint_.Hint(); }

@@ -1,5 +1,5 @@
-// Automatic collection (a double tap on the table, the auto-complete button) and the
-// look-ahead that decides whether the auto-complete button is offered.
+// Automatic collection (a double tap on the table, the auto-complete button) and whether
+// the auto-complete button is offered.
 //
 // The collection runs in rounds from the frame update while tagForCheckCollection is set:
 //
@@ -12,6 +12,8 @@
 //   |                      | runs the win test, one that moved nothing ends the collection |
 //
 // A second start while one runs only sets the flag again: rounds stay 0.1 s apart.
+#include "table/AutoCollector.h"
+
 #include "card/object/PokerCard.h"
 #include "data/GameData.h"
 #include "engine/core/Log.h"
@@ -29,53 +31,53 @@ constexpr float kHiddenHeight = -63;
 constexpr float kShownAbove = 50;  // anchored heights above this count as in view
 } // namespace
 
-void GamePage::OnBgDoubleClick() {
-    CheckEffectSetFalse();
-    CancelSelectCardList(true);
-    tagForCheckCollection = true;
+void AutoCollector::OnBgDoubleClick() {
+    page_.CheckEffectSetFalse();
+    page_.CancelSelectCardList(true);
+    page_.tagForCheckCollection = true;
 }
 
-void GamePage::OnAutoCompleteRelease() {
-    CheckEffectSetFalse();
-    CancelSelectCardList(true);
-    tagForCheckCollection = true;
+void AutoCollector::OnAutoCompleteRelease() {
+    page_.CheckEffectSetFalse();
+    page_.CancelSelectCardList(true);
+    page_.tagForCheckCollection = true;
 }
 
-void GamePage::CollectionRound() {
+void AutoCollector::CollectionRound() {
     if (checkCollectionDelay > 0) {
         checkCollectionDelay -= engine::Time::deltaTime;
         return;
     }
-    tagForCheckCollection = false;
+    page_.tagForCheckCollection = false;
     // Cards picked up since the collection started (the first round comes 0.1 s after
     // the start, with input still open) go back first: with a run in the hand, the
     // card under it would be turned up as if uncovered.
-    CheckEffectSetFalse();
-    CancelSelectCardList(true);
-    const size_t before = StepActions->size();
-    SetMaskForDealCard(true);
+    page_.CheckEffectSetFalse();
+    page_.CancelSelectCardList(true);
+    const size_t before = page_.StepActions->size();
+    page_.SetMaskForDealCard(true);
     for (int pile : {-1, 0, 1, 2, 3, 4, 5, 6}) CheckCollectCard(pile);
-    SetMaskForDealCard(false);
+    page_.SetMaskForDealCard(false);
     checkCollectionDelay = kRoundDelay;
-    if (StepActions->size() > before) {
-        tagForCheckCollection = true;
-        SetMaskForDealCard(true);
-        CheckIsWin();
+    if (page_.StepActions->size() > before) {
+        page_.tagForCheckCollection = true;
+        page_.SetMaskForDealCard(true);
+        page_.CheckIsWin();
     }
 }
 
-void GamePage::CheckCollectCard(int column) {
-    std::vector<PokerCard*>* pile = column == -1 ? &OpenCardsList
-                                    : column >= 0 && column <= 6 ? &DealCardsTotalList[column]
+void AutoCollector::CheckCollectCard(int column) {
+    std::vector<PokerCard*>* pile = column == -1 ? &page_.OpenCardsList
+                                    : column >= 0 && column <= 6 ? &page_.DealCardsTotalList[column]
                                                                  : nullptr;
     if (!pile || pile->empty()) return;
     PokerCard* card = pile->back();
     // The model says what the top is and where it goes; the node only follows.
-    const auto& cards = Model().Cards(*table::Pile::FromCode(column));
+    const auto& cards = page_.Model().Cards(*table::Pile::FromCode(column));
     if (cards.empty() || !cards.back().faceUp) return;
     // A card turning up is collected once its face shows.
     if (card->IsBack()) return;
-    if (cards.back() != CardOf(*card)) {
+    if (cards.back() != GamePage::CardOf(*card)) {
         engine::Log::Warning("GamePage: pile " + std::to_string(column) + " shows another top card than the model");
         return;
     }
@@ -83,20 +85,20 @@ void GamePage::CheckCollectCard(int column) {
     // The first foundation, in order, that takes it.
     int f = -1;
     for (int i = 0; i < 4 && f < 0; ++i)
-        if (table::FitsOnFoundation(cards.back(), Model().Top(table::Pile::Foundation(i)))) f = i;
+        if (table::FitsOnFoundation(cards.back(), page_.Model().Top(table::Pile::Foundation(i)))) f = i;
     if (f < 0) return;
     const bool underIsBack = column >= 0 && cards.size() >= 2 && !cards[cards.size() - 2].faceUp;
 
-    auto& foundation = CollectionCardsTotalList[f];
+    auto& foundation = page_.CollectionCardsTotalList[f];
     const int depth = card->CardNumber == 1 ? 5 : 5 * static_cast<int>(foundation.size()) + 5;
     // A card still landing or turning from its last move ends that first: its end would
     // otherwise put it back where it came from.
     engine::Tweens::Complete(card->mTransform);
-    card->SetCurrentDepth(LiftDepth);
-    card->SetISSelectedScale(CollectFaceScale);
+    card->SetCurrentDepth(GamePage::LiftDepth);
+    card->SetISSelectedScale(GamePage::CollectFaceScale);
     card->CardColumn = 7 + f;
-    card->SetParent(selectTransform);
-    card->MoveTo(EndPositionGet(f), depth, MoveTime, 0, true);
+    card->SetParent(page_.selectTransform);
+    card->MoveTo(page_.EndPositionGet(f), depth, GamePage::MoveTime, 0, true);
     foundation.push_back(card);
     pile->pop_back();
 
@@ -105,25 +107,23 @@ void GamePage::CheckCollectCard(int column) {
     step.To = 7 + f;
     step.CardCount = 1;
     step.PreCardIsBack = underIsBack;
-    RecordStep(step);
-    ScoreChange(table::MovePoints(Scoring(), *table::Pile::FromCode(column), table::Pile::Foundation(f)));
-    PlaySound("collectcard");
-    RefreshCollectionListsCollider(7 + f);
-    if (column == -1) RefreshOpenListCollider();
-    else CheckLastCard();
+    page_.RecordStep(step);
+    page_.ScoreChange(table::MovePoints(GamePage::Scoring(), *table::Pile::FromCode(column), table::Pile::Foundation(f)));
+    page_.PlaySound("collectcard");
+    page_.RefreshCollectionListsCollider(7 + f);
+    if (column == -1) page_.RefreshOpenListCollider();
+    else page_.CheckLastCard();
 }
 
-bool GamePage::CanAutoComplete() { return table::CanAutoComplete(Model()); }
-
-void GamePage::CheckCanAutoCollect() {
-    if (!washedCardsList.empty()) return;
+void AutoCollector::CheckCanAutoCollect() {
+    if (!page_.washedCardsList.empty()) return;
     // A won table has nothing left to complete.
-    const bool possible = !Model().IsWon() && CanAutoComplete();
-    const float height = AutoCompleteHeight();
+    const bool possible = !page_.Model().IsWon() && page_.CanAutoComplete();
+    const float height = page_.AutoCompleteHeight();
     if (possible && height <= kShownAbove) {
-        if (btnAutoComplete) engine::Tweens::Complete(btnAutoComplete);
-        SlideAutoComplete(kShownHeight);
+        if (page_.btnAutoComplete) engine::Tweens::Complete(page_.btnAutoComplete);
+        page_.SlideAutoComplete(kShownHeight);
     } else if (!possible && height > kShownAbove) {
-        SlideAutoComplete(kHiddenHeight);
+        page_.SlideAutoComplete(kHiddenHeight);
     }
 }
