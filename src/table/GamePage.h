@@ -11,6 +11,9 @@
 //   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up (the
 //                         model says what a drop does; this file moves the cards)
 //   GamePageCounters.cpp  score, clock text, win and loss
+//   GamePageFit.cpp       long columns drawn closer, the clock's pauses, the drag's target
+//   GamePageWin.cpp       the win celebration and the game history's entry
+//   GamePageAnalysis.cpp  the live analysis and the demo
 // and the page's parts, each a class of its own holding the page:
 //   GamePageRedo          redo, the undo/redo keys, the double click on a card
 //   Dealer                shuffling, restarting and dealing the cards
