@@ -14,6 +14,12 @@
 //  - CallOff: from handing over a new position while the worker is 20 to 420
 //    slices into a hard one to the worker starting on the new one (mean and
 //    largest), with the worker's priority lowered or not.
+//  - Slice: the analysis in slices of 4 ms as where there are no threads: one
+//    slice (mean), the longest and the 99th percentile, over the whole analysis
+//    of a hard dealt table (seed 93, draw three: half a million positions).
+//  - ToVerdict/slices:N: the same dealt table from handing it over to its verdict,
+//    on the worker thread (0) or in slices (1) of frames of 60 a second, each
+//    frame a slice and the rest of it asleep (the game's other work is small).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -219,10 +226,72 @@ void CallOff(benchmark::State& state) {
     state.counters["largest_ms"] = 1000 * largest;
 }
 
+const solver::Position& HardDeal() {
+    static const solver::Position hard = solver::PositionFromDeal(tools::SeededDeal(93), 3);
+    return hard;
+}
+
+void Slice(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> slices;
+    double longest = 0;
+    for (auto _ : state) {
+        // A fresh run whenever one ends; its set-up is timed in its first slice.
+        static std::unique_ptr<analysis::AnalysisRun> run;
+        if (!run || run->Done()) run = std::make_unique<analysis::AnalysisRun>(HardDeal(), analysis::Budget{});
+        const auto start = Clock::now();
+        run->Step(0.004);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        slices.push_back(seconds);
+        longest = std::max(longest, seconds);
+    }
+    state.counters["longest_ms"] = 1000 * longest;
+    state.counters["p99_ms"] = 1000 * Quantile(slices, 0.99);
+}
+
+void ToVerdict(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const bool inSlices = state.range(0) != 0;
+    analysis::WatcherOptions options;
+    options.slices = inSlices;
+    analysis::Watcher watcher(options);
+    std::string error;
+    if (!watcher.Start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int frames = 0;
+    double longest = 0;
+    analysis::Report report;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        watcher.Post(HardDeal());
+        if (!inSlices) {
+            watcher.Wait(report, 60);
+        } else {
+            for (auto frame = start; !watcher.Poll(report); ++frames) {
+                const auto sliceStart = Clock::now();
+                watcher.RunSlice();
+                longest = std::max(longest, std::chrono::duration<double>(Clock::now() - sliceStart).count());
+                frame += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(frame);
+            }
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["outlook"] = static_cast<double>(report.analysis.outlook);
+    state.counters["analysis_s"] = report.analysis.seconds;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    if (inSlices) state.counters["longest_slice_ms"] = 1000 * longest;
+}
+
 BENCHMARK(Verdicts)->ArgName("draw")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(NarrowKeys)->ArgName("draw")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(PostAndPoll)->Unit(benchmark::kNanosecond)->UseRealTime();
 BENCHMARK(PollOnly)->Unit(benchmark::kNanosecond)->UseRealTime();
 BENCHMARK(CallOff)->ArgName("lower_priority")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
+BENCHMARK(Slice)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2000);
+BENCHMARK(ToVerdict)->ArgName("slices")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 } // namespace

@@ -13,14 +13,15 @@ const char* OutlookName(Outlook outlook) {
     return "?";
 }
 
-Analysis Analyse(const solver::Position& position, const Budget& budget, const LineCheck& check,
-                 std::function<bool()> keepGoing) {
-    Analysis a;
+AnalysisRun::AnalysisRun(const solver::Position& position, const Budget& budget, LineCheck check,
+                         std::function<bool()> keepGoing, std::function<double()> clock)
+    : position_(position), check_(std::move(check)) {
     const std::string problem = solver::CheckPosition(position);
     if (!problem.empty()) {
-        a.stop = solver::Stop::Invalid;
-        a.note = "position not taken: " + problem;
-        return a;
+        result_.stop = solver::Stop::Invalid;
+        result_.note = "position not taken: " + problem;
+        done_ = true;
+        return;
     }
     solver::SolveOptions options;
     options.maxSeconds = budget.seconds;
@@ -28,17 +29,32 @@ Analysis Analyse(const solver::Position& position, const Budget& budget, const L
     options.maxNodes = budget.nodes;
     options.wideKeys = true;
     options.keepGoing = std::move(keepGoing);
-    solver::SolveResult r = solver::Solve(position, options);
+    options.clock = std::move(clock);
+    run_ = std::make_unique<solver::SolveRun>(position_, options);
+}
+
+bool AnalysisRun::Step(double seconds) {
+    if (done_) return true;
+    if (!run_->Step(seconds)) return false;
+    Finish();
+    return true;
+}
+
+void AnalysisRun::Finish() {
+    solver::SolveResult r = run_->TakeResult();
+    run_.reset(); // its tables go at once
+    done_ = true;
+    Analysis& a = result_;
     a.stop = r.stop;
     a.nodes = r.nodes;
     a.seconds = r.seconds;
     a.peakMemoryBytes = r.peakMemoryBytes;
     switch (r.verdict) {
     case solver::Verdict::Winnable: {
-        const std::string why = solver::PlayLine(position, r.moves);
+        const std::string why = solver::PlayLine(position_, r.moves);
         if (!why.empty()) {
             a.note = "the line does not replay: " + why;
-        } else if (check && !check(position, r.moves)) {
+        } else if (check_ && !check_(position_, r.moves)) {
             a.note = "the line does not replay on the table";
         } else {
             a.outlook = Outlook::Winnable;
@@ -56,7 +72,13 @@ Analysis Analyse(const solver::Position& position, const Budget& budget, const L
                                                   : std::string(solver::StopName(r.stop)) + " budget spent";
         break;
     }
-    return a;
+}
+
+Analysis Analyse(const solver::Position& position, const Budget& budget, const LineCheck& check,
+                 std::function<bool()> keepGoing) {
+    AnalysisRun run(position, budget, check, std::move(keepGoing));
+    run.Step();
+    return std::move(run.Result());
 }
 
 } // namespace analysis

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,30 @@ struct Analysis {
     double seconds = 0;
     size_t peakMemoryBytes = 0;
     std::string note; // why it is Unknown, in one line ("" otherwise)
+};
+
+// An analysis worked in slices (solver::SolveRun): the budget's seconds count the time
+// spent in Step. It ends with the Analysis that Analyse gives for the position.
+class AnalysisRun {
+public:
+    // keepGoing: as SolveOptions::keepGoing (asked before every round of the search);
+    // clock: as SolveOptions::clock.
+    AnalysisRun(const solver::Position& position, const Budget& budget, LineCheck check = {},
+                std::function<bool()> keepGoing = {}, std::function<double()> clock = {});
+    // Works on for about `seconds` (0: to the end); true once the analysis is done.
+    bool Step(double seconds = 0);
+    bool Done() const { return done_; }
+    // Once Done.
+    Analysis& Result() { return result_; }
+
+private:
+    void Finish();
+
+    solver::Position position_;
+    LineCheck check_;
+    std::unique_ptr<solver::SolveRun> run_;
+    Analysis result_;
+    bool done_ = false;
 };
 
 // keepGoing: as SolveOptions::keepGoing (asked before every slice).

@@ -44,6 +44,7 @@ bool Watcher::Start(std::string& error) {
     if (running_) return true;
     stop_ = false;
     running_ = true;
+    if (options_.slices) return true;
     error = options_.startThread(thread_, [this] { Run(); });
     if (!error.empty()) {
         running_ = false;
@@ -72,6 +73,13 @@ bool Watcher::Poll(Report& out) {
 }
 
 bool Watcher::Wait(Report& out, double seconds) {
+    if (options_.slices) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!Poll(out)) {
+            if (std::chrono::steady_clock::now() >= end || !RunSlice()) return false;
+        }
+        return true;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     const bool any = arrived_.wait_for(lock, std::chrono::duration<double>(seconds), [this] {
         return !results_.empty() || !running_;
@@ -94,6 +102,7 @@ void Watcher::Stop() {
         wake_.notify_all();
     }
     if (thread_.joinable()) thread_.join();
+    run_.reset();
     std::lock_guard<std::mutex> lock(mutex_);
     running_ = false;
     hasNext_ = false;
@@ -119,15 +128,53 @@ void Watcher::Run() {
             if (options_.onSlice) options_.onSlice(ticket);
             return !stop_ && latest_ == ticket;
         };
-        Analysis a = Analyse(position, options_.budget, options_.check, keepGoing);
-        std::lock_guard<std::mutex> lock(mutex_);
-        working_ = 0;
-        // Called off: a newer position (or the stop) is waiting, nobody wants this one.
-        if (a.stop == solver::Stop::Cancelled || stop_ || latest_ != ticket) continue;
-        if (results_.size() >= kMaxQueued) results_.pop_front();
-        results_.push_back({ticket, std::move(a)});
-        arrived_.notify_all();
+        AnalysisRun run(position, options_.budget, options_.check, keepGoing, options_.clock);
+        run.Step();
+        Deliver(ticket, std::move(run.Result()));
     }
+}
+
+void Watcher::Deliver(uint64_t ticket, Analysis analysis) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    working_ = 0;
+    // Called off: a newer position (or the stop) is waiting, nobody wants this one.
+    if (analysis.stop == solver::Stop::Cancelled || stop_ || latest_ != ticket) return;
+    if (results_.size() >= kMaxQueued) results_.pop_front();
+    results_.push_back({ticket, std::move(analysis)});
+    arrived_.notify_all();
+}
+
+bool Watcher::RunSlice() {
+    if (!options_.slices || !running_ || stop_) return false;
+    uint64_t ticket = 0;
+    solver::Position position;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // A newer position calls off the one under way before it gets another slice.
+        if (run_ && working_ != latest_) {
+            run_.reset();
+            working_ = 0;
+        }
+        if (!run_) {
+            if (!hasNext_) return false;
+            position = next_;
+            hasNext_ = false;
+            working_ = latest_;
+        }
+        ticket = working_;
+    }
+    if (!run_) {
+        auto keepGoing = [this, ticket] {
+            if (options_.onSlice) options_.onSlice(ticket);
+            return !stop_ && latest_ == ticket;
+        };
+        run_ = std::make_unique<AnalysisRun>(position, options_.budget, options_.check, keepGoing, options_.clock);
+    }
+    if (!run_->Step(options_.sliceSeconds)) return true;
+    Analysis a = std::move(run_->Result());
+    run_.reset();
+    Deliver(ticket, std::move(a));
+    return true;
 }
 
 } // namespace analysis

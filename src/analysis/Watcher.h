@@ -6,11 +6,17 @@
 // calls off the analysis under way at its next slice (well under 10 ms), and
 // only the latest position is analysed. Results come back through a queue that
 // the page polls once a frame. Stop (and the destructor) ends the thread at once.
+//
+// Where no thread can run (a browser build without them), or when asked, the same
+// watcher works in slices on the caller's thread instead: RunSlice, called once a
+// frame, works the analysis under way for a few milliseconds. Post, Poll, Pending and
+// Stop mean the same in both.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +25,12 @@
 #include "solver/Position.h"
 
 namespace analysis {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
 
 struct WatcherOptions {
     Budget budget;          // per position: 3 s and 256 MB by default
@@ -30,6 +42,13 @@ struct WatcherOptions {
     // Called on the worker before every slice of every analysis, with the
     // position's ticket: tests hold the worker at a known point with it.
     std::function<void(uint64_t ticket)> onSlice;
+    // In slices on the caller's thread (RunSlice) rather than on a thread of its own.
+    // The budget's seconds then count the time spent in slices: the same search as on
+    // a thread, spread over more frames.
+    bool slices = !kThreadsAvailable;
+    double sliceSeconds = 0.004; // a frame's slice
+    // Seconds on a steady clock for the slices and the budget (null: the system's).
+    std::function<double()> clock;
 };
 
 struct Report {
@@ -45,9 +64,14 @@ public:
     Watcher& operator=(const Watcher&) = delete;
 
     // Starts the worker. False (and why, in `error`) when the thread cannot be
-    // started: the caller turns the features that need it off.
+    // started: the caller turns the features that need it off. In slices nothing
+    // needs starting.
     bool Start(std::string& error);
     bool Running() const { return running_; }
+    bool InSlices() const { return options_.slices; }
+    // In slices: works the analysis under way (or the next position) for a slice.
+    // False when there was nothing to do; a no-op on a thread.
+    bool RunSlice();
 
     // Hands over the position to analyse next and calls off the one under way.
     // Returns its ticket (1, 2, ...); 0 when the worker is not running.
@@ -55,7 +79,8 @@ public:
     // Takes the oldest result, if there is one. Never waits.
     bool Poll(Report& out);
     // Waits until a result is there or `seconds` have passed (for the headless
-    // commands that make tests deterministic; never on a frame).
+    // commands that make tests deterministic; never on a frame). In slices it works
+    // the analysis to its end meanwhile.
     bool Wait(Report& out, double seconds);
     // The ticket whose analysis has not reported yet, 0 when idle.
     uint64_t Pending() const;
@@ -68,6 +93,8 @@ public:
 
 private:
     void Run();
+    // Takes a finished analysis in, unless a newer position or the stop overtook it.
+    void Deliver(uint64_t ticket, Analysis analysis);
 
     WatcherOptions options_;
     std::thread thread_;
@@ -81,6 +108,7 @@ private:
     std::atomic<uint64_t> latest_{0};
     std::atomic<bool> stop_{false};
     std::atomic<bool> running_{false};
+    std::unique_ptr<AnalysisRun> run_; // in slices: the analysis under way
 };
 
 } // namespace analysis

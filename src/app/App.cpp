@@ -39,6 +39,7 @@
 #include "screens/HomeComponents.h"
 #include "screens/ScreenComponents.h"
 #include "table/GamePage.h"
+#include "table/TableAnalysis.h"
 #include "table/TableState.h"
 
 namespace app {
@@ -95,6 +96,7 @@ bool App::Boot(const Options& o, std::string& error) {
     if (o.seed) engine::Random::InitState(*o.seed);
     else engine::Random::SeedFromOs();
     if (!o.server.empty()) Config::SetServerBaseUrl(o.server);
+    TableAnalysis::inSlices = o.analysisSlices;
 
     RegisterComponents();
     MoreGameManager::isInstalled = [](const std::string& package) { return GameHelper::CheckAppInstalled(package); };

@@ -9,7 +9,7 @@ namespace app {
 const char* UsageText() {
     return "usage: cardmere [--headless] [--script FILE] [--screenshot FILE] [--data-dir DIR] [--seed N]\n"
            "                [--scene NAME] [--deal TEXT|@FILE] [--server URL] [--size WxH] [--verbose]\n"
-           "                [--help] [--version]\n";
+           "                [--analysis-slices] [--help] [--version]\n";
 }
 
 const char* HelpText() {
@@ -26,6 +26,7 @@ const char* HelpText() {
            "  --server URL        the file server for winnable deals and the more-games catalogue\n"
            "  --size WxH          window (or headless screen) size in pixels, default 1280x768\n"
            "  --verbose           development log lines\n"
+           "  --analysis-slices   the live analysis in slices of 4 ms a frame, no thread (as in the browser)\n"
            "  --help, -h          this text\n"
            "  --version           the game's version\n"
            "\n"
@@ -82,6 +83,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") o.showHelp = true;
         else if (a == "--version") o.showVersion = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--analysis-slices") o.analysisSlices = true;
         else if (a == "--script") {
             if (!value(o.script)) return r;
             o.headless = true;

@@ -24,6 +24,7 @@ struct Options {
     bool showHelp = false;
     bool showVersion = false;
     bool verbose = false;
+    bool analysisSlices = false;  // the live analysis in slices on the game's thread
 };
 
 struct ParseResult {

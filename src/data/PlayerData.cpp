@@ -3,6 +3,7 @@
 #include "data/Bounds.h"
 #include "data/GameData.h"
 #include "data/RecordStore.h"
+#include "table/values/Modes.h"
 
 namespace {
 std::unique_ptr<PlayerData>& Shared() {
@@ -57,7 +58,13 @@ void PlayerData::Bound() {
 void PlayerData::Save() { RecordStore::Store(PrefsKey, *this); }
 
 void PlayerData::AddWinCount() {
-    const int mode = GameData::Instance().cardMode;
-    if (mode == 1) OneCardWonCounts = Bounds::SaturatingAdd(OneCardWonCounts, 1);
-    else if (mode == 3) ThreeCardsWonCounts = Bounds::SaturatingAdd(ThreeCardsWonCounts, 1);
+    const auto mode = table::StoredDraw(GameData::Instance().cardMode);
+    if (mode == table::DrawMode::One) OneCardWonCounts = Bounds::SaturatingAdd(OneCardWonCounts, 1);
+    else if (mode == table::DrawMode::Three) ThreeCardsWonCounts = Bounds::SaturatingAdd(ThreeCardsWonCounts, 1);
+}
+
+void PlayerData::AddPlayCount() {
+    const auto mode = table::StoredDraw(GameData::Instance().cardMode);
+    if (mode == table::DrawMode::One) OneCardPlayCounts = Bounds::SaturatingAdd(OneCardPlayCounts, 1);
+    else if (mode == table::DrawMode::Three) ThreeCardsPlayCounts = Bounds::SaturatingAdd(ThreeCardsPlayCounts, 1);
 }

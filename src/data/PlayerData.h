@@ -57,4 +57,6 @@ public:
     // One more win in the saved game's draw mode (stops at the 32-bit limit); not
     // stored by itself.
     void AddWinCount();
+    // One more game started in GameData's draw mode (none when it names no mode).
+    void AddPlayCount();
 };

@@ -30,9 +30,7 @@ void GameOverPop::OnReStartRelease() {
     dialogs::Click();
     Close();
     GameData& game = GameData::Instance();
-    PlayerData& player = PlayerData::Instance();
-    if (game.cardMode == 1) player.OneCardPlayCounts += 1;
-    else if (game.cardMode == 3) player.ThreeCardsPlayCounts += 1;
+    PlayerData::Instance().AddPlayCount();
     if (TableScreen::Current()) TableScreen::IsShown = false;
     game.IsContinue = false;
     game.IsRestart = true;

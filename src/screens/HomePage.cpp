@@ -26,6 +26,7 @@
 #include "stats/DailyDeal.h"
 #include "stats/GameHistory.h"
 #include "stats/HistoryStats.h"
+#include "table/values/Modes.h"
 
 namespace {
 
@@ -277,14 +278,12 @@ bool HomePage::StartDaily(int cardMode) {
     gd.cardMode = cardMode;
     // Vegas limits the passes through the stock, and the deal is only known winnable without
     // a limit: as in the mode selection, Vegas never plays a winnable deal.
-    if (gd.scoreMode == 3) gd.scoreMode = 2;
+    if (gd.scoreMode == table::Stored(table::ScoreMode::Vegas)) gd.scoreMode = table::Stored(table::ScoreMode::Standard);
     gd.PokerCardsListForRestart = std::move(*deal);
     gd.IsRestart = true;
     // As a game started from the mode selection: the saved game is given up, one more played.
     gd.IsContinue = false;
-    PlayerData& p = PlayerData::Instance();
-    if (cardMode == 1) ++p.OneCardPlayCounts;
-    else ++p.ThreeCardsPlayCounts;
+    PlayerData::Instance().AddPlayCount();
     GameHistory::SetNextDeal(DealKind::Daily, today.ToString());
     engine::SceneManager::LoadScene(GameRoot::PlayScene);
     return true;

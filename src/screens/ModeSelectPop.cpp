@@ -22,6 +22,7 @@
 #include "screens/HomePage.h"
 #include "screens/LoadPanel.h"
 #include "stats/GameHistory.h"
+#include "table/values/Modes.h"
 
 namespace {
 
@@ -121,31 +122,31 @@ void ModeSelectPop::OnDestroy() {
 
 void ModeSelectPop::OnOneCardRelease() {
     Click();
-    GameData::Instance().cardMode = 1;
+    GameData::Instance().cardMode = table::Stored(table::DrawMode::One);
     RefreshCardMode();
 }
 
 void ModeSelectPop::OnThreeCardsRelease() {
     Click();
-    GameData::Instance().cardMode = 3;
+    GameData::Instance().cardMode = table::Stored(table::DrawMode::Three);
     RefreshCardMode();
 }
 
 void ModeSelectPop::OnNoScoreRelease() {
     Click();
-    GameData::Instance().scoreMode = 1;
+    GameData::Instance().scoreMode = table::Stored(table::ScoreMode::None);
     RefreshCardScore();
 }
 
 void ModeSelectPop::OnStandardRelease() {
     Click();
-    GameData::Instance().scoreMode = 2;
+    GameData::Instance().scoreMode = table::Stored(table::ScoreMode::Standard);
     RefreshCardScore();
 }
 
 void ModeSelectPop::OnVegasRelease() {
     Click();
-    GameData::Instance().scoreMode = 3;
+    GameData::Instance().scoreMode = table::Stored(table::ScoreMode::Vegas);
     RefreshCardScore();
 }
 
@@ -159,14 +160,14 @@ void ModeSelectPop::RefreshCardMode() {
     if (draw1Select_) draw1Select_->SetActive(false);
     if (draw3Select_) draw3Select_->SetActive(false);
     GameData& gd = GameData::Instance();
-    if (gd.cardMode != 1 && gd.cardMode != 3) gd.cardMode = 1;
-    engine::Node* chosen = gd.cardMode == 1 ? draw1Select_ : draw3Select_;
+    if (!table::StoredDraw(gd.cardMode)) gd.cardMode = table::Stored(table::DrawMode::One);
+    engine::Node* chosen = gd.cardMode == table::Stored(table::DrawMode::One) ? draw1Select_ : draw3Select_;
     if (chosen) chosen->SetActive(true);
 }
 
 void ModeSelectPop::RefreshCardScore() {
-    const int mode = GameData::Instance().scoreMode;
-    const int on = mode == 1 ? 0 : mode == 2 ? 1 : 2;  // any other value highlights Vegas
+    const auto mode = table::StoredScore(GameData::Instance().scoreMode);
+    const int on = mode == table::ScoreMode::None ? 0 : mode == table::ScoreMode::Standard ? 1 : 2;  // any other value highlights Vegas
     for (int i = 0; i < 3; ++i) {
         const std::string name = std::string(kScoreSprites[i]) + (i == on ? "_on" : "");
         if (score_[i]) score_[i]->SetSprite(ResourceDataBase::SpriteGet("ModeScreen", name));
@@ -177,7 +178,7 @@ void ModeSelectPop::RefreshCardScore() {
 
 void ModeSelectPop::ShowWinDeal() {
     // Vegas games never use winnable deals.
-    const bool show = GameData::Instance().scoreMode != 3;
+    const bool show = GameData::Instance().scoreMode != table::Stored(table::ScoreMode::Vegas);
     if (winDealToggle_) winDealToggle_->SetActive(show);
     if (winDealDesc_) winDealDesc_->SetActive(show);
 }
@@ -202,7 +203,7 @@ void ModeSelectPop::OnRightGoRelease() {
     if (downloading_ || adFinishSub_) return;
     GameData& gd = GameData::Instance();
     CommonSetting& s = CommonSetting::Instance();
-    if (gd.scoreMode == 3 || !s.WinDeal) {
+    if (gd.scoreMode == table::Stored(table::ScoreMode::Vegas) || !s.WinDeal) {
         PlayGame();
         return;
     }
@@ -238,9 +239,7 @@ void ModeSelectPop::DropAdCallback() {
 void ModeSelectPop::PlayGame() {
     GameData& gd = GameData::Instance();
     if (gd.IsContinue) gd.IsContinue = false;
-    PlayerData& p = PlayerData::Instance();
-    if (gd.cardMode == 1) p.OneCardPlayCounts += 1;
-    else if (gd.cardMode == 3) p.ThreeCardsPlayCounts += 1;
+    PlayerData::Instance().AddPlayCount();
     engine::SceneManager::LoadScene(GameRoot::PlayScene);
 }
 
@@ -259,7 +258,7 @@ void ModeSelectPop::EndLoadPanel() {
 
 engine::Routine ModeSelectPop::Download() {
     downloading_ = true;
-    const int mode = GameData::Instance().cardMode == 3 ? 3 : 1;
+    const int mode = table::Stored(table::DrawModeFromStored(GameData::Instance().cardMode));
     const int count = Config::WinDealServerCount()[static_cast<std::size_t>(mode - 1)];
     if (count <= 0) {
         engine::Log::Warning("winnable deals: the server holds none for draw " + std::to_string(mode));

@@ -106,7 +106,7 @@ void StatisticsPop::Initialize() {
 
 void StatisticsPop::Show(bool autoClose) {
     Pop::Show(autoClose);
-    if (HomePage::Instance) cardMode = HomePage::Instance->isModeThreeCards ? 3 : 1;
+    if (HomePage::Instance) cardMode = HomePage::Instance->isModeThreeCards ? table::DrawMode::Three : table::DrawMode::One;
     Refresh();
 }
 
@@ -117,15 +117,15 @@ bool StatisticsPop::OnBackKeyPressed(const std::string&) {
 
 void StatisticsPop::OnOneCardRelease() {
     dialogs::Click();
-    if (cardMode == 1) return;
-    cardMode = 1;
+    if (cardMode == table::DrawMode::One) return;
+    cardMode = table::DrawMode::One;
     Refresh();
 }
 
 void StatisticsPop::OnThreeCardsRelease() {
     dialogs::Click();
-    if (cardMode == 3) return;
-    cardMode = 3;
+    if (cardMode == table::DrawMode::Three) return;
+    cardMode = table::DrawMode::Three;
     Refresh();
 }
 
@@ -151,7 +151,7 @@ void StatisticsPop::SetText(const std::string& name, const std::string& text) {
 void StatisticsPop::Refresh() {
     RefreshTabs();
     const GameHistory& h = GameHistory::Instance();
-    const HistoryStats::ModeFigures f = HistoryStats::FiguresFor(h.Games, cardMode);
+    const HistoryStats::ModeFigures f = HistoryStats::FiguresFor(h.Games, table::Stored(cardMode));
     SetText("gamesText", std::to_string(f.games));
     SetText("winsText", std::to_string(f.wins));
     SetText("winrateText", std::to_string(f.winPercent) + "%");
@@ -169,9 +169,9 @@ void StatisticsPop::Refresh() {
 void StatisticsPop::RefreshTabs() {
     engine::Text* one = dialogs::FindText(root(), "tabs/onecardText");
     engine::Text* three = dialogs::FindText(root(), "tabs/threecardText");
-    engine::Text* chosen = cardMode == 3 ? three : one;
-    if (one) one->color = cardMode == 1 ? engine::Color::White() : HomePage::TabIdle;
-    if (three) three->color = cardMode == 3 ? engine::Color::White() : HomePage::TabIdle;
+    engine::Text* chosen = cardMode == table::DrawMode::Three ? three : one;
+    if (one) one->color = cardMode == table::DrawMode::One ? engine::Color::White() : HomePage::TabIdle;
+    if (three) three->color = cardMode == table::DrawMode::Three ? engine::Color::White() : HomePage::TabIdle;
     if (engine::Node* select = root()->Find("tabs/select"); select && chosen) {
         engine::Tweens::KillMoves(select);
         engine::Tweens::MoveLocal(select, chosen->node()->LocalPosition(), HomePage::SelectMoveTime);
@@ -182,7 +182,7 @@ void StatisticsPop::RefreshChart() {
     engine::Node* bars = dialogs::FindNode(root(), "chart/bars");
     if (!bars) return;
     ClearChildren(bars);
-    const auto games = HistoryStats::LastGames(GameHistory::Instance().Games, cardMode, ChartGames);
+    const auto games = HistoryStats::LastGames(GameHistory::Instance().Games, table::Stored(cardMode), ChartGames);
     int longest = 60;  // a minute at least, so a few quick games are not all full height
     for (const HistoryEntry& g : games) longest = std::max(longest, g.Seconds);
     const engine::Vec2 area = bars->RectSize();

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "screens/Pop.h"
+#include "table/values/Modes.h"
 
 namespace engine {
 class Node;
@@ -31,7 +32,7 @@ public:
     static constexpr int ChartGames = 50;
     static constexpr int CalendarDays = 30;
 
-    int cardMode = 1;  // the draw mode shown
+    table::DrawMode cardMode = table::DrawMode::One;  // the draw mode shown
 
     void Initialize() override;
     void Show(bool autoClose) override;

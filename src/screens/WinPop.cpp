@@ -14,6 +14,7 @@
 #include "screens/DialogComponents.h"
 #include "screens/GameRoot.h"
 #include "screens/TableScreen.h"
+#include "table/values/Modes.h"
 
 namespace {
 
@@ -53,14 +54,15 @@ void WinPop::Show(bool autoClose) {
     GameData& game = GameData::Instance();
     game.IsContinue = false;
     dialogs::Banner(true);
-    if (game.scoreMode == 2) game.score = SaturatingAdd(game.score, TimeBonusFor(game.playTotalTime));
+    const auto scoring = table::StoredScore(game.scoreMode);
+    if (scoring == table::ScoreMode::Standard) game.score = SaturatingAdd(game.score, TimeBonusFor(game.playTotalTime));
     if (ScoreText) ScoreText->text = std::to_string(game.score);
     if (TimeText && game.playTimeShow) TimeText->text = *game.playTimeShow;
     // A game the demo finished counts as played, not won, and sets no best score.
     const bool byDemo = TableScreen::Current() && TableScreen::Current()->FinishedByDemo();
     if (!byDemo) RecordWin();
     if (MovesText) MovesText->text = std::to_string(game.steps);
-    const WinMarks marks = EnterWin ? EnterWin(game.scoreMode == 1 ? 0 : game.score) : WinMarks{};  // the history takes a demo game as not won
+    const WinMarks marks = EnterWin ? EnterWin(scoring == table::ScoreMode::None ? 0 : game.score) : WinMarks{};  // the history takes a demo game as not won
     if (MarksText) MarksText->text = MarksLine(marks);
     dialogs::PlayOneShot("wingame");
     RateOrAdvert();
@@ -79,15 +81,17 @@ std::string WinPop::MarksLine(const WinMarks& marks) {
 void WinPop::RecordWin() {
     GameData& game = GameData::Instance();
     PlayerData& player = PlayerData::Instance();
-    if (game.scoreMode == 1) {
+    const auto scoring = table::StoredScore(game.scoreMode);
+    if (scoring == table::ScoreMode::None) {
         if (ScoreText) ScoreText->text = "0";
         player.AddWinCount();
         return;
     }
     int32_t* best = nullptr;
-    const bool one = game.cardMode == 1, three = game.cardMode == 3;
-    if (game.scoreMode == 2) best = one ? &player.OneCardStandardHighScore : three ? &player.ThreeCardsStandardHighScore : nullptr;
-    else if (game.scoreMode == 3) best = one ? &player.OneCardVegasHighScore : three ? &player.ThreeCardsVegasHighScore : nullptr;
+    const auto draw = table::StoredDraw(game.cardMode);
+    const bool one = draw == table::DrawMode::One, three = draw == table::DrawMode::Three;
+    if (scoring == table::ScoreMode::Standard) best = one ? &player.OneCardStandardHighScore : three ? &player.ThreeCardsStandardHighScore : nullptr;
+    else if (scoring == table::ScoreMode::Vegas) best = one ? &player.OneCardVegasHighScore : three ? &player.ThreeCardsVegasHighScore : nullptr;
     player.AddWinCount();
     // Only a strictly better score is a record: matching the best shows nothing.
     if (best && game.score > *best) {

@@ -79,6 +79,10 @@ public:
     size_t Bytes() const; // in use now
     // The memory the table may grow into from now on.
     void SetMemory(size_t maxBytes) { visited_.SetBudget(maxBytes); }
+    // Worked in slices: whether the next `nodes` could make the table grow, and that
+    // growth a part at a time (VisitedSet::GrowSome), true once it is over.
+    bool TableGrowthDue(uint64_t nodes) const { return visited_.GrowthDue(static_cast<size_t>(nodes) + 1); }
+    bool GrowTable(size_t work) { return visited_.GrowSome(work); }
     // The winning line, once Step has returned Won.
     std::vector<PlanStep> Plan() const { return plan_; }
 

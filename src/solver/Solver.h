@@ -11,9 +11,11 @@
 //
 // One call is single-threaded and shares nothing, so many threads may solve
 // different deals at once. Budgets bound time, nodes and memory on every input.
+// SolveRun is the same solve worked in slices, for a thread that has other work.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "solver/Deal.h"
@@ -40,6 +42,9 @@ struct SolveOptions {
     // Asked before every slice of at most 4,096 positions (about a millisecond);
     // false ends the search as cancelled. Runs on the solving thread.
     std::function<bool()> keepGoing;
+    // Seconds on a steady clock, for maxSeconds and the slices of SolveRun::Step;
+    // null: std::chrono::steady_clock. Tests give a manual one.
+    std::function<double()> clock;
 };
 
 struct SolveResult {
@@ -49,6 +54,34 @@ struct SolveResult {
     uint64_t nodes = 0;
     double seconds = 0;
     size_t peakMemoryBytes = 0;      // the search's own tables at their largest
+};
+
+// A solve worked in slices: each Step works for about the seconds it is given and
+// returns, so the thread that calls it stays free for its own work in between. The
+// time budget counts only the time spent inside Step: worked a few milliseconds at a
+// time it is the same search, to the position, as one call of Solve.
+class SolveRun {
+public:
+    SolveRun(const Position& position, const SolveOptions& options); // as Solve(position, ...)
+    SolveRun(const Deal& deal, const SolveOptions& options);
+    ~SolveRun();
+    SolveRun(const SolveRun&) = delete;
+    SolveRun& operator=(const SolveRun&) = delete;
+
+    // Works on for at most about `seconds` (0: to the end); true once the result is in.
+    // A slice ends before a round of the search that would not fit in the time left,
+    // judged by the round before it, so it overruns only where one round takes much
+    // longer than the one before (a transposition table growing).
+    bool Step(double seconds = 0);
+    bool Done() const { return !work_; }
+    // Once Done.
+    const SolveResult& Result() const { return result_; }
+    SolveResult TakeResult() { return std::move(result_); }
+
+    class Work;
+private:
+    std::unique_ptr<Work> work_;
+    SolveResult result_;
 };
 
 SolveResult Solve(const Deal& deal, const SolveOptions& options);

@@ -16,7 +16,13 @@ constexpr size_t kHugePage = size_t{2} << 20;
 // small pages would make nearly every probe a TLB miss as well as a cache miss
 // (and every first touch a page fault, which threads of one process take in
 // turns).
+#if defined(__EMSCRIPTEN__)
+// WebAssembly has no pages to map: its mmap is an allocation cleared at once, which
+// cannot be trimmed or handed back in part. The heap serves every size there.
+constexpr size_t kMappedFrom = SIZE_MAX;
+#else
 constexpr size_t kMappedFrom = kHugePage;
+#endif
 
 uint64_t* MapSlots(size_t bytes) {
     // Map a little more and trim it to a 2 MB boundary.
@@ -102,6 +108,22 @@ uint64_t* AllocateSlots(size_t count, const std::function<bool()>* keepGoing = n
     return slots;
 }
 
+// For a growth by parts, which clears the table itself a part at a time: a kept table
+// as it was left, or memory whose pages are not touched yet.
+uint64_t* AllocateUnclearedSlots(size_t count) {
+    const size_t bytes = count * sizeof(uint64_t);
+    for (int i = 0; i < kept.n; ++i) {
+        if (kept.count[i] != count) continue;
+        uint64_t* slots = kept.slots[i];
+        kept.bytes -= bytes;
+        --kept.n;
+        kept.slots[i] = kept.slots[kept.n];
+        kept.count[i] = kept.count[kept.n];
+        return slots;
+    }
+    return bytes < kMappedFrom ? static_cast<uint64_t*>(std::malloc(bytes)) : MapSlots(bytes);
+}
+
 void FreeSlots(uint64_t* slots, size_t count) {
     if (!slots) return;
     const size_t bytes = count * sizeof(uint64_t);
@@ -117,6 +139,10 @@ template <class Key>
 Key* Allocate(size_t count, const std::function<bool()>* keepGoing = nullptr) {
     static_assert(sizeof(Key) % sizeof(uint64_t) == 0);
     return reinterpret_cast<Key*>(AllocateSlots(count * (sizeof(Key) / sizeof(uint64_t)), keepGoing));
+}
+template <class Key>
+Key* AllocateUncleared(size_t count) {
+    return reinterpret_cast<Key*>(AllocateUnclearedSlots(count * (sizeof(Key) / sizeof(uint64_t))));
 }
 template <class Key>
 void Free(Key* slots, size_t count) {
@@ -142,7 +168,10 @@ VisitedSet<Key>::VisitedSet(size_t maxBytes) : maxBytes_(maxBytes) {
 }
 
 template <class Key>
-VisitedSet<Key>::~VisitedSet() { Free(slots_, capacity_); }
+VisitedSet<Key>::~VisitedSet() {
+    Free(slots_, capacity_);
+    if (next_) Free(next_, nextCapacity_);
+}
 
 // Backward-shift deletion keeps every probe chain unbroken without tombstones.
 template <class Key>
@@ -171,13 +200,19 @@ void VisitedSet<Key>::Remove(Key key) {
 }
 
 template <class Key>
-bool VisitedSet<Key>::Grow() {
-    if (full_) return false;
+size_t VisitedSet<Key>::NextCapacity() const {
     const size_t budgetSlots = maxBytes_ / sizeof(Key);
     // The old table lives on while the new one fills, so both count.
     size_t capacity = capacity_ * 2;
     if (capacity_ + capacity > budgetSlots) capacity = budgetSlots > capacity_ ? budgetSlots - capacity_ : 0;
-    if (capacity < capacity_ + capacity_ / 4) {
+    return capacity < capacity_ + capacity_ / 4 ? 0 : capacity;
+}
+
+template <class Key>
+bool VisitedSet<Key>::Grow() {
+    if (full_) return false;
+    const size_t capacity = NextCapacity();
+    if (!capacity) {
         full_ = true;
         return false;
     }
@@ -211,6 +246,49 @@ bool VisitedSet<Key>::Grow() {
     const size_t bytes = (oldCapacity + capacity) * sizeof(Key);
     if (bytes > peakBytes_) peakBytes_ = bytes;
     growAt_ = GrowPoint(capacity);
+    return true;
+}
+
+template <class Key>
+bool VisitedSet<Key>::GrowSome(size_t work) {
+    if (full_) return true;
+    if (!next_) {
+        const size_t capacity = NextCapacity();
+        // Memory straight from the system or the heap (its pages not yet touched), or a
+        // kept table: cleared here in parts either way.
+        if (capacity) next_ = AllocateUncleared<Key>(capacity);
+        if (!next_) {
+            full_ = true;
+            return true;
+        }
+        nextCapacity_ = capacity;
+        cleared_ = moved_ = 0;
+        peakBytes_ = std::max(peakBytes_, (capacity_ + nextCapacity_) * sizeof(Key));
+    }
+    // Clearing is sequential and far cheaper than a move, which lands anywhere.
+    if (cleared_ < nextCapacity_) {
+        const size_t n = std::min(nextCapacity_ - cleared_, work * 16);
+        std::memset(static_cast<void*>(next_ + cleared_), 0, n * sizeof(Key));
+        cleared_ += n;
+        return false;
+    }
+    const size_t end = std::min(capacity_, moved_ + work);
+    for (; moved_ < end; ++moved_) {
+        const Key key = slots_[moved_];
+        if (KeyIsZero(key)) continue;
+        size_t i = static_cast<size_t>((static_cast<unsigned __int128>(KeyLow(key)) * nextCapacity_) >> 64);
+        while (!KeyIsZero(next_[i])) {
+            if (++i == nextCapacity_) i = 0;
+        }
+        next_[i] = key;
+    }
+    if (moved_ < capacity_) return false;
+    Free(slots_, capacity_);
+    slots_ = next_;
+    capacity_ = nextCapacity_;
+    growAt_ = GrowPoint(capacity_);
+    next_ = nullptr;
+    nextCapacity_ = 0;
     return true;
 }
 

@@ -33,12 +33,22 @@ public:
     // search is being called off). Null: never asked.
     void SetKeepGoing(const std::function<bool()>* keepGoing) { keepGoing_ = keepGoing; }
 
+    // Growth by parts, for a search worked in slices (a whole growth of a large table
+    // takes longer than a frame): when the next `adds` could make the table grow,
+    // GrowSome does about `work` entries of that growth at a time (clearing the new
+    // table, then moving the entries over) and returns true once it is over. No Add,
+    // Contains or Remove until then.
+    bool GrowthDue(size_t adds) const { return !full_ && (next_ || count_ + adds >= growAt_); }
+    bool GrowSome(size_t work);
+
     size_t Count() const { return count_; }
-    size_t Bytes() const { return capacity_ * sizeof(Key); }
+    size_t Bytes() const { return (capacity_ + nextCapacity_) * sizeof(Key); }
     size_t PeakBytes() const { return peakBytes_; }
 
 private:
     bool Grow();
+    // The size the next growth takes, 0 when the budget holds none.
+    size_t NextCapacity() const;
     size_t Slot(const Key& key) const {
         return static_cast<size_t>((static_cast<unsigned __int128>(KeyLow(key)) * capacity_) >> 64);
     }
@@ -51,6 +61,12 @@ private:
     size_t peakBytes_ = 0;
     bool full_ = false;
     const std::function<bool()>* keepGoing_ = nullptr;
+    // A growth by parts under way: the new table, its slots cleared so far, the old
+    // table's slots moved so far.
+    Key* next_ = nullptr;
+    size_t nextCapacity_ = 0;
+    size_t cleared_ = 0;
+    size_t moved_ = 0;
 };
 
 template <class Key>

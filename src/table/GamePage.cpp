@@ -14,15 +14,14 @@
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Template.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "resources/ResourceDataBase.h"
 #include "screens/BackKeyManager.h"
 #include "screens/Extension.h"
 #include "screens/GameRoot.h"
@@ -41,6 +40,7 @@ namespace {
     (TableScreen::SetFinder([]() -> TableScreen* { return GamePage::Instance; }), true);
 
 constexpr const char* kBackKey = "GamePage";
+constexpr const char* kCardTemplate = "PokerCard";
 constexpr engine::Color kDealMaskColor{0, 0, 0, 0.01f};
 constexpr engine::Color kHintMaskColor{0, 0, 0, 0.5f};
 constexpr engine::Vec2 kAutoCompleteHidden{-86, -63};
@@ -103,11 +103,7 @@ void GamePage::Start() {
     SetImageColor(maskForCheck, kHintMaskColor);
     if (maskForCheck) maskForCheck->SetActive(false);
     StepActions->clear();
-    if (Node* audioNode = Extension::AddGo(MiddleUI ? MiddleUI : node(), "ResetCardAudio")) {
-        ResetCardAudio = &audioNode->AddComponent<engine::AudioSource>();
-        ResetCardAudio->clip = ResourceDataBase::ClipGet("shuffle");
-        ResetCardAudio->loop = true;
-    }
+    stock_.MakeRecycleSound(MiddleUI ? MiddleUI : node());
     PlayerData::Instance().NotFirstGame = true;
     analysis = std::make_unique<TableAnalysis>(*this);
     Show(true);
@@ -187,7 +183,7 @@ void GamePage::WireNodes() {
         if (pulse) pulse->Init(0.8f, 0.7f, 0.15f, false);
         CollectAreaEffs.push_back(pulse);
     }
-    WireRedo(root);
+    redo_.Wire(root);
 }
 
 void GamePage::OnDestroy() {
@@ -293,7 +289,7 @@ void GamePage::GameUpdate() {
         gd.playTimeShow = timeText ? timeText->text : ClockText(clockTime);
         gd.playTotalTime = clockTime >= 2147483647.0 ? 2147483647 : static_cast<int>(clockTime);
     }
-    if (tagForCheckCollection) CollectionRound();
+    if (tagForCheckCollection) collector_.CollectionRound();
     FitColumns();
     if (analysis) analysis->Update();
 }
@@ -322,6 +318,53 @@ float GamePage::AutoCompleteHeight() const { return btnAutoComplete ? btnAutoCom
 void GamePage::SlideAutoComplete(float height) {
     if (!btnAutoComplete) return;
     engine::Tweens::MoveAnchoredY(btnAutoComplete, height, 0.5f).SetUpdate(true);
+}
+
+// --- the cards ------------------------------------------------------------------------------------
+
+PokerCard* GamePage::MakeCard(Suit suit, int number, Node* parent) {
+    auto tpl = engine::Templates::Load(kCardTemplate);
+    Node* n = tpl ? tpl->Instantiate(parent) : nullptr;
+    PokerCard* card = n ? n->GetComponent<PokerCard>() : nullptr;
+    if (!card) {
+        engine::Log::Error("GamePage: the card template \"PokerCard\" cannot be built");
+        if (n) Node::Destroy(n);
+        return nullptr;
+    }
+    card->table = this;
+    card->Initialize(suit, number);
+    return card;
+}
+
+void GamePage::ConnectCard(PokerCard& card) {
+    card.OnCardBackPressAction = [this](PokerCard* c) { ClickCardBackToOpen(c); };
+    card.OnCardSelectedAction = [this](PokerCard* c) {
+        if (!redo_.SendHomeOnDoubleClick(c)) OnPlayerSelected(c);
+    };
+    card.OnCardReleaseAction = [this](PokerCard* c) {
+        // A card sent home by a double click may still be dragged by that press: it
+        // carried nothing, and its next pick-up is a tap again.
+        if (c && !c->IsSelecting()) c->DragOrNot = false;
+        OnPlayerRelease(c);
+    };
+}
+
+void GamePage::ClearLists() {
+    auto destroyAll = [](std::vector<PokerCard*>& pile) {
+        for (PokerCard* card : pile)
+            if (card && card->mTransform) Node::Destroy(card->mTransform);
+        pile.clear();
+    };
+    destroyAll(washedCardsList);
+    destroyAll(SelectedCardsList);
+    destroyAll(OpenCardsList);
+    for (auto& column : DealCardsTotalList) destroyAll(column);
+    for (auto& foundation : CollectionCardsTotalList) destroyAll(foundation);
+    // Fresh cards never shuffled and the hint's list only point at cards gone now.
+    destroyAll(initialCardsList);
+    hint_.checkedCardsList.clear();
+    SelectedCardTransform = nullptr;
+    model_ = {};
 }
 
 // --- the card table -------------------------------------------------------------------------------
@@ -379,6 +422,32 @@ table::Card GamePage::CardOf(const PokerCard& card) {
     return {static_cast<Suit>(card.CardSuit), card.CardNumber, !card.IsBack()};
 }
 
+std::span<const table::Card> GamePage::RestingCards(int code) const {
+    const auto pile = table::Pile::FromCode(code);
+    if (!pile) return {};
+    std::span<const table::Card> cards = model_.Cards(*pile);
+    const bool handFromHere = !SelectedCardsList.empty() && SelectedCardsList.front()->CardColumn == code;
+    return cards.first(cards.size() - (handFromHere ? std::min(SelectedCardsList.size(), cards.size()) : 0));
+}
+
+std::span<const table::Card> GamePage::HeldCards() const {
+    if (SelectedCardsList.empty()) return {};
+    const auto pile = table::Pile::FromCode(SelectedCardsList.front()->CardColumn);
+    if (!pile) return {};
+    std::span<const table::Card> cards = model_.Cards(*pile);
+    if (cards.size() < SelectedCardsList.size()) {
+        engine::Log::Warning("GamePage: the hand holds " + std::to_string(SelectedCardsList.size()) +
+                             " cards where the model's pile has " + std::to_string(cards.size()));
+        return cards;
+    }
+    return cards.last(SelectedCardsList.size());
+}
+
+const table::Card* GamePage::RestingTop(int code) const {
+    const auto cards = RestingCards(code);
+    return cards.empty() ? nullptr : &cards.back();
+}
+
 table::TableModel GamePage::ShownTable() const {
     table::TableModel t;
     auto fill = [](std::vector<table::Card>& out, const std::vector<PokerCard*>& pile) {
@@ -397,11 +466,24 @@ table::TableModel GamePage::ShownTable() const {
     return t;
 }
 
+bool GamePage::CanAutoComplete() { return table::CanAutoComplete(Model()); }
+
+HintMove GamePage::SearchMove() const {
+    return table::SearchMove(Model(), Draw(), GameData::Instance().flipCardCount);
+}
+
 table::DrawMode GamePage::Draw() { return table::DrawModeFromStored(GameData::Instance().cardMode); }
 
 table::ScoreMode GamePage::Scoring() { return table::ScoreModeFromStored(GameData::Instance().scoreMode); }
 
 GameState GamePage::State() { return GameData::Instance().state; }
+
+Vec3 GamePage::HomeOf(int code) const {
+    if (code == -2) return initialCardsPosition;
+    if (code == -1) return {initialCardsPosition.x, OpenCardLocalPositionY, 0};
+    if (table::IsColumnCode(code)) return ColumnBase(code);
+    return EndPositionGet(code - 7);
+}
 
 Vec3 GamePage::ColumnBase(int c) const {
     return {dealCardsPosition.x + dealcardAreaIntervalX * static_cast<float>(c), dealCardsPosition.y, 0};
@@ -411,7 +493,7 @@ void GamePage::RecordStep(const StepAction& step) {
     if (!model_.Apply(step, Draw()))
         engine::Log::Warning("GamePage: the step " + step.ToString() + " does not match the table's model");
     StepActions->push_back(step);
-    NoteRecorded(step);
+    redo_.NoteRecorded(step);
     GameData::Instance().AddStep();
     ShowSteps();
     recorder_.Step(GameData::Instance().steps, GameData::Instance().playTotalTime, score);

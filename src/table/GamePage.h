@@ -6,17 +6,22 @@
 //
 // Index of the implementation files:
 //   GamePage.cpp          creation, start-up wiring, Show, game set-up, frame update,
-//                         dialogs and sounds, the card table interface
-//   GamePageDeal.cpp      making, shuffling, restarting and dealing the cards
+//                         dialogs and sounds, making and clearing cards, the card table
+//                         interface
 //   GamePageMoves.cpp     picking up, dropping, tapping, sending back, turning up (the
 //                         model says what a drop does; this file moves the cards)
-//   GamePageStock.cpp     drawing, recycling, the waste's fan, pressable cards
 //   GamePageCounters.cpp  score, clock text, win and loss
-//   GamePageCollect.cpp   automatic collection and the auto-complete button
-//   GamePageHint.cpp      the hint button and the hint display
-//   GamePageUndo.cpp      the undo button and taking journal records back (GamePageUndo.h)
-//   GamePageSave.cpp      capturing the table into GameData and rebuilding it
-//   GamePageRedo.cpp      redo, the undo/redo keys, the double click on a card (GamePageRedo.h)
+//   GamePageFit.cpp       long columns drawn closer, the clock's pauses, the drag's target
+//   GamePageWin.cpp       the win celebration and the game history's entry
+//   GamePageAnalysis.cpp  the live analysis and the demo
+// and the page's parts, each a class of its own holding the page:
+//   GamePageRedo          redo, the undo/redo keys, the double click on a card
+//   Dealer                shuffling, restarting and dealing the cards
+//   StockWasteView        drawing, recycling, the waste's fan, pressable stock and waste cards
+//   HintDisplay           the hint button and the hint display
+//   UndoPlayer            the undo button and taking journal records back with their flights
+//   TableSave             the saved game: the model into GameData, and the table rebuilt from it
+//   AutoCollector         automatic collection and the auto-complete button
 //
 // Pile codes (used by every card's CardColumn and by the journal; table::Pile names them):
 //   -2 stock (washedCardsList)   -1 waste (OpenCardsList)
@@ -26,6 +31,7 @@
 // same place in each of them (design units, y up).
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,16 +40,21 @@
 #include "engine/time/Routine.h"
 #include "journal/StepAction.h"
 #include "screens/TableScreen.h"
+#include "table/AutoCollector.h"
 #include "table/BaseGamePage.h"
+#include "table/Dealer.h"
 #include "table/GamePageRedo.h"
 #include "table/GameRecorder.h"
+#include "table/HintDisplay.h"
+#include "table/StockWasteView.h"
+#include "table/TableSave.h"
+#include "table/UndoPlayer.h"
 #include "table/values/GameState.h"
 #include "table/values/PokerCardsForRestart.h"
 #include "table/model/MoveSearch.h"
 #include "table/values/Modes.h"
 
 namespace engine {
-class AudioSource;
 class Node;
 class Text;
 }
@@ -58,7 +69,21 @@ class TableAnalysis;
 using HintMove = table::HintMove;
 
 class GamePage : public BaseGamePage, public CardTable, public TableScreen {
+    // The page's parts; first, so that the fields below may refer to what they own.
+    Dealer dealer_{*this};
+    HintDisplay hint_{*this};
+    StockWasteView stock_{*this};
+    UndoPlayer undo_{*this};
+    TableSave save_{*this};
+    GamePageRedo redo_{*this};
+    AutoCollector collector_{*this};
+
 public:
+    HintDisplay& hint() { return hint_; }
+    StockWasteView& stock() { return stock_; }
+    UndoPlayer& undo() { return undo_; }
+    GamePageRedo& redo() { return redo_; }
+
     // The page of the current play scene (null when there is none).
     static inline GamePage* Instance = nullptr;
     // True while the game screen is shown; the application's save stores the table only
@@ -90,7 +115,8 @@ public:
     std::vector<std::vector<PokerCard*>> DealCardsTotalList;   // 7 columns
     std::vector<std::vector<PokerCard*>> CollectionCardsTotalList;  // 4 foundations
     std::vector<PokerCard*> SelectedCardsList;                 // held, deepest first
-    std::vector<PokerCard*> checkedCardsList;                  // raised by the hint on show
+    // Cards raised by the hint on show: the hint display's list, reached here as well.
+    std::vector<PokerCard*>& checkedCardsList = hint_.checkedCardsList;
     // The undo journal, oldest first; shared with GameData when the game is saved.
     std::shared_ptr<std::vector<StepAction>> StepActions = std::make_shared<std::vector<StepAction>>();
 
@@ -106,7 +132,6 @@ public:
     // --- assists (filled by the collection, hint and undo code) -------------------------------
     bool haveCanMoveCards = false;
     bool tagForCheckCollection = false;
-    float checkCollectionDelay = 0.1f;
     float popStepTime = 0.15f;  // undo cool-down
 
     // --- nodes of the layout ------------------------------------------------------------------
@@ -134,7 +159,6 @@ public:
     engine::Node* btnAutoComplete = nullptr;
     engine::Node* maskForDealCard = nullptr;
     engine::Node* maskForCheck = nullptr;
-    engine::AudioSource* ResetCardAudio = nullptr;
 
     // --- life -------------------------------------------------------------------------------
     void Awake() override;
@@ -148,15 +172,15 @@ public:
     bool OnBackKeyPressed(const std::string& key);
     void GameUpdate() override;
 
-    // --- dealing ------------------------------------------------------------------------------
-    void InitCards();
-    void InitialCards();
-    void WashCards();
-    void InitialRestartCards();
-    void DealCards();
+    // --- dealing (Dealer) ----------------------------------------------------------------------
+    void InitCards() { dealer_.InitCards(); }
+    void InitialCards() { dealer_.InitialCards(); }
+    void WashCards() { dealer_.WashCards(); }
+    void InitialRestartCards() { dealer_.InitialRestartCards(); }
+    void RestartCards() { dealer_.RestartCards(); }
+    void DealCards() { dealer_.DealCards(); }
+    // Destroys every card of the table and empties the model.
     void ClearLists();
-    // The restart set-up: replays GameData's deal record (a full deck) or shuffles afresh.
-    void RestartCards();
 
     // --- selecting and moving -------------------------------------------------------------
     void OnPlayerSelected(PokerCard* thispokercard);
@@ -175,15 +199,15 @@ public:
     engine::Vec3 EndPositionGet(int collectIndex) const;
     void RefreshCollectionListsCollider(int column);
 
-    // --- stock and waste ------------------------------------------------------------------
-    void ClickCardBackToOpen(PokerCard* pcard);
-    void OnResetBackCardsRelease();
-    void ResetOpenToBack();
-    void ResetOpenToBackDelay();
-    void SetOpenCardDisable();
-    void ResetOpenlistCardsPosition();
-    void RefreshOpenListCollider();
-    void RefreshWashedCardListCollider();
+    // --- stock and waste (StockWasteView) ------------------------------------------------
+    void ClickCardBackToOpen(PokerCard* pcard) { stock_.ClickCardBackToOpen(pcard); }
+    void OnResetBackCardsRelease() { stock_.OnResetBackCardsRelease(); }
+    void ResetOpenToBack() { stock_.ResetOpenToBack(); }
+    void ResetOpenToBackDelay() { stock_.ResetOpenToBackDelay(); }
+    void SetOpenCardDisable() { stock_.SetOpenCardDisable(); }
+    void ResetOpenlistCardsPosition() { stock_.ResetOpenlistCardsPosition(); }
+    void RefreshOpenListCollider() { stock_.RefreshOpenListCollider(); }
+    void RefreshWashedCardListCollider() { stock_.RefreshWashedCardListCollider(); }
 
     // --- score, clock, win and loss ---------------------------------------------------------
     void ScoreChange(int _score);
@@ -195,33 +219,31 @@ public:
     void Wait(float waitTime);
 
     // --- automatic collection, hints, undo, saved game ------------------------------------------
-    void OnBgDoubleClick();
-    void OnAutoCompleteRelease();
-    void CheckCollectCard(int column);
-    void CheckCanAutoCollect();
+    void OnBgDoubleClick() { collector_.OnBgDoubleClick(); }
+    void OnAutoCompleteRelease() { collector_.OnAutoCompleteRelease(); }
+    void CheckCollectCard(int column) { collector_.CheckCollectCard(column); }
+    void CheckCanAutoCollect() { collector_.CheckCanAutoCollect(); }
     // The look-ahead alone: with the stock ignored, can the waste and the columns be
     // played out onto the foundations (face-down cards counted by their faces)?
     bool CanAutoComplete();
-    void OnHintRelease();
-    void Hint();
-    void OperateHint(bool showHint);
     // The five search steps in order, without touching the table: the first move found.
     HintMove SearchMove() const;
-    // Shows a found move (mask, raised cards, copies, pulses, the source picked up).
-    void ShowHint(const HintMove& move);
-    void CheckEffectSetFalse();
-    // The display operations: two piles of a masked hint, one pile of a hint without
-    // mask, and one pile's part (iseffect: picked up, else copied; islast: its top only).
-    void GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo);
-    void GetAllOpenCardInAColumn(int index, bool islast);
-    void GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast);
-    // A copy of the card under "checkstoreage", in its place and scale, taking no touches.
-    PokerCard* MakeHintCopy(const PokerCard& card);
-    // One step of the automatic collection, run by the frame update while it is on.
-    void CollectionRound();
-    void OnPopStepRelease();
-    void GameDataSave();
-    void GameDataGet();
+    // The hint (HintDisplay), undo (UndoPlayer) and the saved game (TableSave).
+    void OnHintRelease() { hint_.OnHintRelease(); }
+    void Hint() { hint_.Hint(); }
+    void OperateHint(bool showHint) { hint_.OperateHint(showHint); }
+    void ShowHint(const HintMove& move) { hint_.ShowHint(move); }
+    void CheckEffectSetFalse() { hint_.CheckEffectSetFalse(); }
+    void GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo) {
+        hint_.GetAllOpenCardsInTwoColumns(indexOne, indexTwo);
+    }
+    void GetAllOpenCardInAColumn(int index, bool islast) { hint_.GetAllOpenCardInAColumn(index, islast); }
+    void GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast) {
+        hint_.GetCheckedCardsFromAColumn(column, iseffect, islast);
+    }
+    void OnPopStepRelease() { undo_.OnPopStepRelease(); }
+    void GameDataSave() { save_.GameDataSave(); }
+    void GameDataGet() { save_.GameDataGet(); }
 
     // --- the table screen, as the dialogs and the root see it -----------------------------------
     void SaveTable() override { GameDataSave(); }
@@ -250,6 +272,12 @@ public:
     // Takes a journal record back on the model; false when it does not match the table.
     bool TakeBackFromModel(const StepAction& step) { return model_.TakeBack(step, Draw()); }
     static table::Card CardOf(const PokerCard& card);
+    // The model's pile as it lies without the hand (held cards still count on the pile
+    // they came from there), and the hand as the model holds it. What a drop or a
+    // collection may do is asked of these, not of the card nodes.
+    std::span<const table::Card> RestingCards(int code) const;
+    std::span<const table::Card> HeldCards() const;
+    const table::Card* RestingTop(int code) const;
     // The modes GameData stores, as the model's enumerations.
     static table::DrawMode Draw();
     static table::ScoreMode Scoring();
@@ -279,11 +307,6 @@ public:
     float AutoCompleteHeight() const;
     // Slides the auto-complete button to that anchored height over 0.5 s of real time.
     void SlideAutoComplete(float height);
-    // Horizontal step of the s-th stock card (1-based): the stock shows three steps,
-    // 6 units apart, from the 11th and the 21st card on.
-    static float StockStep(size_t s) { return s > 20 ? 12.0f : static_cast<float>((s - 1) / 10 * 6); }
-    // Puts every waste card not already at (x, OpenCardLocalPositionY) there at once.
-    void PlaceWaste(float x);
 
     // Every dialog the page asked for, in order (tests and the headless state).
     std::vector<std::string> RequestedDialogs;
@@ -326,22 +349,6 @@ public:
     // Keyboard play on the table (TableKeyboard.h), made at the start.
     TableKeyboard* keyboard = nullptr;
 
-    // --- redo, table keys and the double click (GamePageRedo.cpp) ------------------------------
-    // Something undone can be made again.
-    bool CanRedo() const;
-    // Makes the last undone step again, as the redo button does (with its cool-down).
-    void Redo();
-    // The redo button and the undo/redo keys; run once the layout is wired.
-    void WireRedo(engine::Node* root);
-    // Undo took `step` back (`tookBack`: it changed the table); redo may make it again.
-    void RememberUndone(const StepAction& step, bool tookBack);
-    // A press on a card in play: true when it was the second of a double click and the
-    // card went home (the press is then used up).
-    bool SendHomeOnDoubleClick(PokerCard* card);
-    // A step was appended to the journal (by RecordStep): notes whether the collection
-    // made it, and a new move ends redo.
-    void NoteRecorded(const StepAction& step);
-
     // --- live analysis (TableAnalysis.h, GamePageAnalysis.cpp) ---------------------------------
     GamePage();
     ~GamePage() override;
@@ -354,20 +361,18 @@ public:
 private:
     void WireNodes();
     engine::Routine WaitRoutine(float waitTime);
-    engine::Routine SetOpenCardDisableRoutine();
 
     bool backKeyRegistered_ = false;
-    HintMove lastFound_;  // what the last search for the hint button found
     table::TableModel model_;
-    GamePageRedo redo_;
-    bool ReplayStep(const GamePageRedo::Undone& undone);
-    bool TableOnTop() const;
 
     // --- the game history and the win celebration (GamePageWin.cpp) ---------------------------
     void CelebrateWin();
     // "WinPop", with the game entered into the history as the dialog shows.
     void OpenWinDialog();
     GameRecorder recorder_;
+    // The deal and the restore set the model; the restore also the game record.
+    friend class Dealer;
+    friend class TableSave;
     WinCascade* cascade_ = nullptr;
     int winRound_ = 0;  // a skipped celebration answers every win wait started before it
 };

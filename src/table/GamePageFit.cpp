@@ -112,13 +112,11 @@ int GamePage::DropTargetUnderDrag() const {
     const int x = static_cast<int>(p.x);
     const int y = static_cast<int>(p.y);
     const int aimed = static_cast<int>(p.x + 203) / 85;
+    const std::span<const table::Card> held = HeldCards();
+    if (held.empty()) return kNone;
     if (y <= TableLine && table::IsColumnCode(aimed)) {
         if (aimed == first->CardColumn) return kNone;
-        std::vector<table::Card> held;
-        for (const PokerCard* card : SelectedCardsList) held.push_back(CardOf(*card));
-        const auto& column = DealCardsTotalList[static_cast<size_t>(aimed)];
-        const table::Card top = column.empty() ? table::Card{} : CardOf(*column.back());
-        const auto drop = table::DropOnColumn(held, *source, aimed, column.empty() ? nullptr : &top);
+        const auto drop = table::DropOnColumn(held, *source, aimed, RestingTop(aimed));
         return drop.kind == table::ColumnDrop::Kind::Moves ? aimed : kNone;
     }
     int f = -1;
@@ -129,10 +127,7 @@ int GamePage::DropTargetUnderDrag() const {
             if (x >= 122 + 70 * band && x <= 162 + 70 * band) f = band;
     }
     if (f < 0) return kNone;
-    const auto& foundation = CollectionCardsTotalList[static_cast<size_t>(f)];
-    const table::Card top = foundation.empty() ? table::Card{} : CardOf(*foundation.back());
-    const bool fits = table::DropOnFoundation(CardOf(*SelectedCardsList.back()), *source, f,
-                                              foundation.empty() ? nullptr : &top);
+    const bool fits = table::DropOnFoundation(held.back(), *source, f, RestingTop(7 + f));
     return fits ? 7 + f : kNone;
 }
 

@@ -15,6 +15,7 @@
 // pile that cannot take the held cards selects that pile's cards instead.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "card/object/PokerCard.h"
 #include "data/CommonSetting.h"
@@ -80,9 +81,13 @@ void GamePage::RefreshSelected() {
     const auto pile = Pile::FromCode(SelectedCardColumn);
     std::vector<PokerCard*>* cards = pile ? PileOf(SelectedCardColumn) : nullptr;
     if (cards) {
-        std::vector<table::Card> values;
-        for (const PokerCard* card : *cards) values.push_back(CardOf(*card));
-        const size_t n = table::PickUpCount(*pile, values);
+        // What the press picks up is the model's.
+        const std::span<const table::Card> values = RestingCards(SelectedCardColumn);
+        if (values.size() != cards->size())
+            engine::Log::Warning("GamePage: pile " + std::to_string(SelectedCardColumn) + " shows " +
+                                 std::to_string(cards->size()) + " cards where the model holds " +
+                                 std::to_string(values.size()));
+        const size_t n = std::min(table::PickUpCount(*pile, values), cards->size());
         for (size_t i = cards->size() - n; i < cards->size(); ++i) pick((*cards)[i]);
         cards->resize(cards->size() - n);
         if (n > 0 && pile->IsFoundation()) RefreshCollectionListsCollider(SelectedCardColumn);
@@ -174,7 +179,7 @@ void GamePage::OnBgClick(engine::Vec2 localPos) {
     if (c > 6 || c == SelectedCardsList.front()->CardColumn) return;
     // With a masked hint on, a tap on an empty column that could not take the held cards
     // ends the hint quietly instead of raising the King-only alert.
-    if (!maskWasOn || !DealCardsTotalList[c].empty() || table::FitsOnColumn(CardOf(*SelectedCardsList.front()), nullptr)) {
+    if (!maskWasOn || !DealCardsTotalList[c].empty() || (!HeldCards().empty() && table::FitsOnColumn(HeldCards().front(), nullptr))) {
         OnPlayerRelease(-99, c, false, true);
         return;
     }
@@ -216,14 +221,12 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool click, bool quickBack
     const auto source = Pile::FromCode(from);
     if (!source) return false;
     auto& column = DealCardsTotalList[index];
-    auto sourceTopIsBack = [&] {
-        const auto* cards = PileOf(from);
-        return IsColumnCode(from) && cards && !cards->empty() && cards->back()->IsBack();
-    };
-    std::vector<table::Card> held;
-    for (const PokerCard* card : SelectedCardsList) held.push_back(CardOf(*card));
-    const table::Card top = column.empty() ? table::Card{} : CardOf(*column.back());
-    const table::ColumnDrop drop = table::DropOnColumn(held, *source, index, column.empty() ? nullptr : &top);
+    // Asked before a card moves: the model still holds the hand on its source.
+    const table::Card* under = RestingTop(from);
+    const bool underIsBack = IsColumnCode(from) && under && !under->faceUp;
+    auto sourceTopIsBack = [&] { return underIsBack; };
+    const std::span<const table::Card> held = HeldCards();
+    const table::ColumnDrop drop = table::DropOnColumn(held, *source, index, RestingTop(index));
     const int points = table::MovePoints(Scoring(), *source, Pile::Column(index));
 
     switch (drop.kind) {
@@ -343,9 +346,16 @@ bool GamePage::CardsFromSelectedToCollections(int toColumn) {
     }
     const Pile target = *Pile::FromCode(toColumn);
     auto& foundation = CollectionCardsTotalList[target.index];
-    const table::Card top = foundation.empty() ? table::Card{} : CardOf(*foundation.back());
-    const bool fits = table::DropOnFoundation(CardOf(*card), *source, target.index, foundation.empty() ? nullptr : &top);
     const int from = card->CardColumn;
+    // Asked of the model before a card moves: the hand's top card, and the card under it.
+    const std::span<const table::Card> held = HeldCards();
+    if (held.empty()) {
+        BackToTheOriginalColumn(false);
+        return false;
+    }
+    const auto& sourceCards = Model().Cards(*source);
+    const bool underIsBack = IsColumnCode(from) && sourceCards.size() >= 2 && !sourceCards[sourceCards.size() - 2].faceUp;
+    const bool fits = table::DropOnFoundation(held.back(), *source, target.index, RestingTop(toColumn));
     if (fits) {
         Unselect(*card);
         card->CardColumn = toColumn;
@@ -363,8 +373,7 @@ bool GamePage::CardsFromSelectedToCollections(int toColumn) {
     step.From = from;
     step.To = toColumn;
     step.CardCount = 1;
-    const auto* cards = PileOf(from);
-    step.PreCardIsBack = IsColumnCode(from) && cards && !cards->empty() && cards->back()->IsBack();
+    step.PreCardIsBack = underIsBack;
     RecordStep(step);
     ScoreChange(table::MovePoints(Scoring(), *source, target));
     RefreshCollectionListsCollider(toColumn);

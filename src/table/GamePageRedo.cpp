@@ -62,85 +62,88 @@ void GamePageRedo::Forget() {
 
 // --- redo -----------------------------------------------------------------------------------------
 
-bool GamePage::CanRedo() const { return !redo_.steps.empty(); }
+bool GamePageRedo::CanRedo() const { return !steps.empty(); }
 
-void GamePage::NoteRecorded(const StepAction& step) {
-    const size_t at = StepActions->empty() ? 0 : StepActions->size() - 1;
-    if (redo_.collected.size() <= at) redo_.collected.resize(at + 1);
-    redo_.collected[at] =
-        redo_.replaying ? redo_.replayingCollected : IsDealMaskOn() && IsFoundationCode(step.To) && !step.IsResetWashedList;
-    if (!redo_.replaying) redo_.Forget();
+void GamePageRedo::NoteRecorded(const StepAction& step) {
+    const size_t at = page_.StepActions->empty() ? 0 : page_.StepActions->size() - 1;
+    if (collected.size() <= at) collected.resize(at + 1);
+    collected[at] =
+        replaying ? replayingCollected : page_.IsDealMaskOn() && IsFoundationCode(step.To) && !step.IsResetWashedList;
+    if (!replaying) Forget();
 }
 
-void GamePage::RememberUndone(const StepAction& step, bool tookBack) {
+void GamePageRedo::RememberUndone(const StepAction& step, bool tookBack) {
     // A recycle of an empty waste changes no card but still uses up a pass: it can be
     // made again like any other.
     if (!tookBack && !step.IsResetWashedList) return;
     // Undo takes the journal's last record, still in it at this point.
-    const size_t at = StepActions->empty() ? 0 : StepActions->size() - 1;
-    const bool collected = at < redo_.collected.size() && redo_.collected[at];
-    redo_.steps.push_back({step, collected});
-    redo_.ShowButton();
+    const size_t at = page_.StepActions->empty() ? 0 : page_.StepActions->size() - 1;
+    const bool byCollection = at < collected.size() && collected[at];
+    steps.push_back({step, byCollection});
+    ShowButton();
 }
 
-void GamePage::Redo() {
-    if (redo_.steps.empty() || State() != GameState::Playing || IsDealMaskOn() || tagForCheckCollection) return;
-    CheckEffectSetFalse();
-    CancelSelectCardList(true);
+void GamePageRedo::Redo() {
+    if (steps.empty() || GamePage::State() != GameState::Playing || page_.IsDealMaskOn() || page_.tagForCheckCollection)
+        return;
+    page_.CheckEffectSetFalse();
+    page_.CancelSelectCardList(true);
     // The same cool-down as undo: the cards of the last step land first.
-    if (popStepTime > 0) return;
-    const GamePageRedo::Undone undone = redo_.steps.back();
+    if (page_.popStepTime > 0) return;
+    const Undone undone = steps.back();
     const StepAction& step = undone.step;
-    redo_.steps.pop_back();
-    popStepTime = step.PreCardIsBack ? kCoolDownAfterTurn : kCoolDown;
+    steps.pop_back();
+    page_.popStepTime = step.PreCardIsBack ? kCoolDownAfterTurn : kCoolDown;
 
-    const size_t before = StepActions->size();
-    redo_.replaying = true;
-    redo_.replayingCollected = undone.collected;
+    const size_t before = page_.StepActions->size();
+    replaying = true;
+    replayingCollected = undone.collected;
     const bool made = ReplayStep(undone);
-    redo_.replaying = false;
-    redo_.replayingCollected = false;
-    if (!made || StepActions->size() != before + 1 || !SameStep(StepActions->back(), step)) {
+    replaying = false;
+    replayingCollected = false;
+    if (!made || page_.StepActions->size() != before + 1 || !SameStep(page_.StepActions->back(), step)) {
         engine::Log::Warning("GamePage: the step " + step.ToString() + " cannot be made again; nothing is left to redo");
-        redo_.steps.clear();
+        steps.clear();
     }
-    redo_.ShowButton();
+    ShowButton();
 }
 
-bool GamePage::ReplayStep(const GamePageRedo::Undone& undone) {
+bool GamePageRedo::ReplayStep(const Undone& undone) {
     const StepAction& step = undone.step;
     if (step.IsResetWashedList) {
-        OnResetBackCardsRelease();
+        page_.OnResetBackCardsRelease();
         return true;
     }
     const auto from = Pile::FromCode(step.From);
     const auto to = Pile::FromCode(step.To);
     if (!from || !to) return false;
     if (from->IsStock() && to->IsWaste()) {
-        if (washedCardsList.empty()) return false;
-        ClickCardBackToOpen(nullptr);
+        if (page_.washedCardsList.empty()) return false;
+        page_.ClickCardBackToOpen(nullptr);
         return true;
     }
     if (!to->IsColumn() && !to->IsFoundation()) return false;
-    std::vector<PokerCard*>* source = PileOf(step.From);
+    std::vector<PokerCard*>* source = page_.PileOf(step.From);
     const size_t n = to->IsFoundation() ? 1 : static_cast<size_t>(std::max(step.CardCount, 0));
-    if (!source || n == 0 || source->size() < n || from->IsStock()) return false;
+    const std::span<const table::Card> resting = page_.RestingCards(step.From);
+    if (!source || n == 0 || resting.size() < n || source->size() < n || from->IsStock()) return false;
+    const std::span<const table::Card> run = resting.last(n);
+    if (std::any_of(run.begin(), run.end(), [](const table::Card& c) { return !c.faceUp; })) return false;
     const auto first = source->end() - static_cast<std::ptrdiff_t>(n);
+    // A card still turning up is not played again before its face shows.
     if (std::any_of(first, source->end(), [](const PokerCard* c) { return c->IsBack(); })) return false;
 
     // Asked of the rules first, so that a step that no longer fits shows no alert and
     // moves nothing.
-    const std::vector<PokerCard*>& target = *PileOf(step.To);
-    const table::Card bottom = CardOf(**first);
-    const table::Card top = target.empty() ? table::Card{} : CardOf(*target.back());
-    const table::Card* onto = target.empty() ? nullptr : &top;
+    const table::Card& bottom = run.front();
+    const table::Card* onto = page_.RestingTop(step.To);
     if (to->IsColumn() ? !table::FitsOnColumn(bottom, onto) : !table::FitsOnFoundation(bottom, onto)) return false;
 
     // Collected once, collected again: the same first foundation that takes the card
     // (the table is as it was), the collection's flight and sound, then the win test.
     if (undone.collected && (from->IsWaste() || from->IsColumn())) {
-        CheckCollectCard(step.From);
-        CheckIsWin();
+        page_.CheckCollectCard(step.From);
+        page_.CheckIsWin();
         return true;
     }
 
@@ -152,32 +155,32 @@ bool GamePage::ReplayStep(const GamePageRedo::Undone& undone) {
         card->SetIsSelecting(true);
         card->SetDragEnabled(true);
         card->SetDragIsEnable(true);
-        card->SetParent(selectTransform);
-        SelectedCardsList.push_back(card);
+        card->SetParent(page_.selectTransform);
+        page_.SelectedCardsList.push_back(card);
     }
     source->erase(first, source->end());
-    if (from->IsFoundation()) RefreshCollectionListsCollider(step.From);
-    else if (from->IsWaste()) RefreshOpenListCollider();
-    OnPlayerRelease(-99, step.To, false, true);
+    if (from->IsFoundation()) page_.RefreshCollectionListsCollider(step.From);
+    else if (from->IsWaste()) page_.RefreshOpenListCollider();
+    page_.OnPlayerRelease(-99, step.To, false, true);
     return true;
 }
 
 // --- the redo button and the table's keys -------------------------------------------------------
 
-void GamePage::WireRedo(engine::Node* root) {
-    redo_.button = root ? root->Find("btnRedo") : nullptr;
-    if (!redo_.button) engine::Log::Warning("GamePage: no node btnRedo");
-    if (redo_.button) {
-        auto* button = redo_.button->GetComponent<engine::Button>();
-        if (!button) button = &redo_.button->AddComponent<engine::Button>();
-        Extension::AddListener(button, [this] {
+void GamePageRedo::Wire(engine::Node* root) {
+    button = root ? root->Find("btnRedo") : nullptr;
+    if (!button) engine::Log::Warning("GamePage: no node btnRedo");
+    if (button) {
+        auto* clicks = button->GetComponent<engine::Button>();
+        if (!clicks) clicks = &button->AddComponent<engine::Button>();
+        Extension::AddListener(clicks, [this] {
             Click();
             Redo();
         });
     }
-    redo_.ShowButton();
-    if (redo_.keyListener) engine::Input::RemoveKeyListener(redo_.keyListener);
-    redo_.keyListener = engine::Input::AddKeyListener([this](const engine::KeyPress& key) {
+    ShowButton();
+    if (keyListener) engine::Input::RemoveKeyListener(keyListener);
+    keyListener = engine::Input::AddKeyListener([this](const engine::KeyPress& key) {
         if (key.key != engine::KeyCode::Z && key.key != engine::KeyCode::Y) return;
         const bool undo = key.key == engine::KeyCode::Z && key.Only(engine::KeyModCtrl);
         const bool redo = (key.key == engine::KeyCode::Z && key.Only(engine::KeyModCtrl | engine::KeyModShift)) ||
@@ -186,7 +189,7 @@ void GamePage::WireRedo(engine::Node* root) {
         // Keys do what the buttons do, click included; redo only while its button shows.
         if (undo) {
             Click();
-            OnPopStepRelease();
+            page_.OnPopStepRelease();
         } else if (CanRedo()) {
             Click();
             Redo();
@@ -194,10 +197,11 @@ void GamePage::WireRedo(engine::Node* root) {
     });
 }
 
-bool GamePage::TableOnTop() const {
-    if (Instance != this || !IsGamePageShow || !node() || !node()->ActiveInHierarchy()) return false;
+bool GamePageRedo::TableOnTop() const {
+    if (GamePage::Instance != &page_ || !GamePage::IsGamePageShow || !page_.node() || !page_.node()->ActiveInHierarchy())
+        return false;
     // The deal, a recycle and the collection cover the buttons with the mask.
-    if (IsDealMaskOn()) return false;
+    if (page_.IsDealMaskOn()) return false;
     if (!Pop::PopList.empty() || ADController::FullScreenAdShowing()) return false;
     const BackKeyManager* keys = BackKeyManager::Init;
     return !keys || keys->Stack.empty() || keys->Stack.back().Key == kPageBackKey;
@@ -205,46 +209,45 @@ bool GamePage::TableOnTop() const {
 
 // --- the double click -----------------------------------------------------------------------------
 
-bool GamePage::SendHomeOnDoubleClick(PokerCard* card) {
-    if (!card || State() != GameState::Playing || !DoubleClickSetting::IsOn()) {
-        redo_.lastPressed = nullptr;
+bool GamePageRedo::SendHomeOnDoubleClick(PokerCard* card) {
+    if (!card || GamePage::State() != GameState::Playing || !DoubleClickSetting::IsOn()) {
+        lastPressed = nullptr;
         return false;
     }
     const double now = engine::Time::unscaledTime;
-    const bool quick = redo_.lastPressed == card && now - redo_.lastPressTime <= GamePageRedo::DoubleClickTime;
-    const bool held = std::find(SelectedCardsList.begin(), SelectedCardsList.end(), card) != SelectedCardsList.end();
-    if (!quick || !held || card->IsBack() || IsDealMaskOn()) {
-        redo_.lastPressed = card;
-        redo_.lastPressTime = now;
+    const bool quick = lastPressed == card && now - lastPressTime <= DoubleClickTime;
+    const bool held = std::find(page_.SelectedCardsList.begin(), page_.SelectedCardsList.end(), card) != page_.SelectedCardsList.end();
+    if (!quick || !held || card->IsBack() || page_.IsDealMaskOn()) {
+        lastPressed = card;
+        lastPressTime = now;
         return false;
     }
     // A third quick press starts a new pair.
-    redo_.lastPressed = nullptr;
+    lastPressed = nullptr;
 
-    const int pile = SelectedCardsList.front()->CardColumn;
-    const auto at = std::find(SelectedCardsList.begin(), SelectedCardsList.end(), card);
-    const table::Card value = CardOf(*card);
+    const int pile = page_.SelectedCardsList.front()->CardColumn;
+    const auto at = std::find(page_.SelectedCardsList.begin(), page_.SelectedCardsList.end(), card);
+    const std::span<const table::Card> hand = page_.HeldCards();
+    const auto place = static_cast<size_t>(at - page_.SelectedCardsList.begin());
+    if (hand.size() != page_.SelectedCardsList.size()) return false;
+    const table::Card value = hand[place];
     int target = -1;
     // A foundation card is home already; the others go there first, when on top.
-    if (card == SelectedCardsList.back() && !IsFoundationCode(pile)) {
-        for (int f = 0; f < 4 && target < 0; ++f) {
-            const auto& foundation = CollectionCardsTotalList[static_cast<size_t>(f)];
-            const table::Card top = foundation.empty() ? table::Card{} : CardOf(*foundation.back());
-            if (table::FitsOnFoundation(value, foundation.empty() ? nullptr : &top)) target = 7 + f;
-        }
+    if (card == page_.SelectedCardsList.back() && !IsFoundationCode(pile)) {
+        for (int f = 0; f < 4 && target < 0; ++f)
+            if (table::FitsOnFoundation(value, page_.Model().Top(Pile::Foundation(f)))) target = 7 + f;
     }
     // Else the run from the card up, to the first column that takes it. A King that is
     // a column's bottom card would only change columns.
-    const bool bareKing = IsColumnCode(pile) && at == SelectedCardsList.begin() && DealCardsTotalList[pile].empty();
+    const bool bareKing = IsColumnCode(pile) && at == page_.SelectedCardsList.begin() && page_.RestingCards(pile).empty();
     for (int c = 0; c < 7 && target < 0 && !IsFoundationCode(pile); ++c) {
         if (c == pile) continue;
-        const auto& column = DealCardsTotalList[static_cast<size_t>(c)];
-        if (column.empty() && bareKing) continue;
-        const table::Card top = column.empty() ? table::Card{} : CardOf(*column.back());
-        if (table::FitsOnColumn(value, column.empty() ? nullptr : &top)) target = c;
+        const table::Card* top = page_.RestingTop(c);
+        if (!top && bareKing) continue;
+        if (table::FitsOnColumn(value, top)) target = c;
     }
     if (target < 0) return false;
-    CheckEffectSetFalse();
-    OnPlayerRelease(-99, target, false, true);
+    page_.CheckEffectSetFalse();
+    page_.OnPlayerRelease(-99, target, false, true);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// What the game page keeps for redo and for the double click that sends a card home.
+// Redo, the table's undo and redo keys, and the double click that sends a card home, for
+// one game page. The moves themselves are the page's; this keeps what was undone and
+// when a card was pressed last.
 //
 // Redo: every step undo takes back goes onto `steps` (the next to redo last). Redo plays
 // the step again through the page's own moves (the draw, the recycle, a pick-up and a
@@ -21,6 +23,7 @@
 namespace engine {
 class Node;
 }
+class GamePage;
 class PokerCard;
 
 class GamePageRedo {
@@ -28,7 +31,7 @@ public:
     // The same window as the table background's double tap.
     static constexpr double DoubleClickTime = 0.3;
 
-    GamePageRedo() = default;
+    explicit GamePageRedo(GamePage& page) : page_(page) {}
     GamePageRedo(const GamePageRedo&) = delete;
     GamePageRedo& operator=(const GamePageRedo&) = delete;
     ~GamePageRedo();
@@ -54,4 +57,25 @@ public:
     void ShowButton();
     // A new step was made: nothing can be redone any more.
     void Forget();
+
+    // Something undone can be made again.
+    bool CanRedo() const;
+    // Makes the last undone step again, as the redo button does (with its cool-down).
+    void Redo();
+    // The redo button and the undo/redo keys; run once the layout is wired.
+    void Wire(engine::Node* root);
+    // Undo took `step` back (`tookBack`: it changed the table); redo may make it again.
+    void RememberUndone(const StepAction& step, bool tookBack);
+    // A press on a card in play: true when it was the second of a double click and the
+    // card went home (the press is then used up).
+    bool SendHomeOnDoubleClick(PokerCard* card);
+    // A step was appended to the journal (by RecordStep): notes whether the collection
+    // made it, and a new move ends redo.
+    void NoteRecorded(const StepAction& step);
+
+private:
+    bool ReplayStep(const Undone& undone);
+    bool TableOnTop() const;
+
+    GamePage& page_;
 };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "card/effects/ScaleEff.h"
 #include "card/object/PokerCard.h"
 #include "data/AnalysisSettings.h"
 #include "data/GameData.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Template.h"
@@ -127,16 +129,29 @@ TableAnalysis::TableAnalysis(GamePage& page) : page_(page) {
     if (!show_ && !hints_) return;
     analysis::WatcherOptions options;
     options.check = table::LineWinsOnTable;
+    if (inSlices) options.slices = true;
     if (adjustOptions) adjustOptions(options);
     watcher_ = std::make_unique<analysis::Watcher>(std::move(options));
     std::string error;
     if (!watcher_->Start(error)) {
         engine::Log::Warning("analysis: turned off, the worker did not start: " + error);
         watcher_.reset();
+        return;
     }
+    // A resting loop sees no per-frame countdown of ours: say when the next frame matters.
+    wakeId_ = engine::Engine::Get().AddWakeSource([this] { return SecondsToWake(); });
+}
+
+double TableAnalysis::SecondsToWake() const {
+    double wake = std::numeric_limits<double>::infinity();
+    if (watcher_ && watcher_->Pending()) wake = watcher_->InSlices() ? 0.0 : kThreadPoll;
+    if (demo_) wake = std::min(wake, std::max(0.0, static_cast<double>(demoWait_)));
+    if (explainLeft_ > 0) wake = std::min(wake, static_cast<double>(explainLeft_));
+    return wake;
 }
 
 TableAnalysis::~TableAnalysis() {
+    if (wakeId_) engine::Engine::Get().RemoveWakeSource(wakeId_);
     if (watcher_) watcher_->Stop();
 }
 
@@ -241,11 +256,14 @@ void TableAnalysis::CheckTable() {
     SetStatus(Status::Thinking);
 }
 
+void TableAnalysis::TakeReports() {
+    if (!watcher_) return;
+    analysis::Report report;
+    while (watcher_->Poll(report)) TakeReport(report);
+}
+
 void TableAnalysis::Update() {
-    if (watcher_) {
-        analysis::Report report;
-        while (watcher_->Poll(report)) TakeReport(report);
-    }
+    TakeReports();
     const size_t journal = page_.StepActions->size();
     CheckTable();
     // A step the walk did not take (the player's own) ends it.
@@ -261,6 +279,9 @@ void TableAnalysis::Update() {
             CheckTable();
         }
     }
+    // In slices this frame's share of the analysis, so that a quick verdict shows in the
+    // frame of the move.
+    if (watcher_ && watcher_->RunSlice()) TakeReports();
     if (demo_) UpdateDemo();
     if (explainLeft_ > 0) {
         explainLeft_ -= engine::Time::unscaledDeltaTime;

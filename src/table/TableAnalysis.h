@@ -1,6 +1,8 @@
 #pragma once
 // The solver at the table: whether the game on the page can still be won, worked out on
-// a thread of its own (analysis::Watcher) so that no frame waits for it.
+// a thread of its own (analysis::Watcher) so that no frame waits for it, or where there
+// are no threads (the browser) in slices of a few milliseconds a frame, the frames kept
+// coming by a wake source while an analysis is pending.
 //
 // Every frame the page's model is compared with the table last seen; when it changed (a
 // move, an undo, a redo, a draw, a restore) its position is handed to the worker, which
@@ -46,6 +48,8 @@ public:
 
     // Tests change the worker's options here (a budget, a thread that fails to start).
     static inline std::function<void(analysis::WatcherOptions&)> adjustOptions;
+    // The analysis in slices on the game's thread even where threads run (--analysis-slices).
+    static inline bool inSlices = false;
 
     // Reads the two settings; starts the worker when either wants it. A worker that
     // cannot start turns the features off with one log line.
@@ -103,6 +107,12 @@ private:
     };
 
     void TakeReport(analysis::Report& report);
+    void TakeReports();
+    // For the engine's resting loop: in slices every frame while a verdict is pending; on
+    // a thread a look now and then for its result; the demo's next move; the explanation
+    // going.
+    double SecondsToWake() const;
+    static constexpr double kThreadPoll = 0.05;
     // Compares the model with the table last seen; on a change works out what is known.
     void CheckTable();
     const Known* Find(const solver::Position& position) const;
@@ -118,6 +128,7 @@ private:
     bool show_ = true;      // "Show whether the game can still be won"
     bool hints_ = false;    // "Hints follow a winning line"
     std::unique_ptr<analysis::Watcher> watcher_;
+    int wakeId_ = 0;
 
     // The table last seen, and what is known about it.
     bool seen_ = false;

@@ -369,18 +369,16 @@ void TableKeyboard::PickUp(int code) {
 void TableKeyboard::StartHolding(int source, size_t firstChosen) {
     const auto from = table::Pile::FromCode(source);
     if (!from || page_->SelectedCardsList.empty()) return;
-    std::vector<table::Card> held;
-    for (const PokerCard* card : page_->SelectedCardsList) held.push_back(GamePage::CardOf(*card));
+    const std::span<const table::Card> held = page_->HeldCards();
+    if (held.empty()) return;
     stops_.clear();
     for (int code : kOrder) {
         if (code == source) {
             stops_.push_back(code);
             continue;
         }
-        const std::vector<PokerCard*>* pile = page_->PileOf(code);
-        if (code < 0 || !pile) continue;
-        const table::Card top = pile->empty() ? table::Card{} : GamePage::CardOf(*pile->back());
-        const table::Card* topPtr = pile->empty() ? nullptr : &top;
+        if (code < 0 || !page_->PileOf(code)) continue;
+        const table::Card* topPtr = page_->RestingTop(code);
         if (code >= 7) {
             if (table::DropOnFoundation(held.back(), *from, code - 7, topPtr)) stops_.push_back(code);
         } else {
@@ -399,7 +397,7 @@ int TableKeyboard::HintTarget() const {
     // The raised cards of the target pile, or its pulsing slot.
     for (int code : stops_) {
         if (code == source_) continue;
-        for (const PokerCard* card : page_->checkedCardsList)
+        for (const PokerCard* card : page_->hint().checkedCardsList)
             if (card && card->CardColumn == code) return code;
         const auto& pulses = code >= 7 ? page_->CollectAreaEffs : page_->CardAreaEffs;
         const size_t i = static_cast<size_t>(code >= 7 ? code - 7 : code);

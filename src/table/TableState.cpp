@@ -22,23 +22,6 @@ using nlohmann::json;
 
 namespace {
 
-json CardJson(const PokerCard& card) {
-    const engine::Vec3 p = card.mTransform ? card.mTransform->Position() : engine::Vec3{};
-    return {{"suit", std::string(EnumName(static_cast<Suit>(card.CardSuit)))},
-            {"number", card.CardNumber},
-            {"faceUp", !card.IsBack()},
-            {"pile", card.CardColumn},
-            {"x", p.x},
-            {"y", p.y}};
-}
-
-json PileJson(const std::vector<PokerCard*>& pile) {
-    json out = json::array();
-    for (const PokerCard* card : pile)
-        if (card) out.push_back(CardJson(*card));
-    return out;
-}
-
 // The node of a card by its name ("Heart12") under the page's card containers, if any.
 const engine::Node* CardNode(const GamePage& page, const table::Card& card) {
     const std::string name = PokerCard::NodeName(card.suit, card.number);
@@ -56,21 +39,36 @@ const engine::Node* CardNode(const GamePage& page, const table::Card& card) {
     return nullptr;
 }
 
-// Every card the model holds that no pile and no hand of the page lists (a card between
-// two piles), added to the pile the model puts it in, marked as flying: each answer
-// accounts for all the cards on the table.
-void AddCardsInFlight(const GamePage& page, json& out) {
-    bool listed[4][14] = {};
-    auto mark = [&](const std::vector<PokerCard*>& pile) {
+bool ValidCard(int suit, int number) { return suit >= 0 && suit < 4 && number >= 1 && number <= 13; }
+
+// The piles, faces and order come from the model. The card nodes add what only the view
+// knows: where each card is shown, which cards are in the hand (reported under "held",
+// still in the model's pile codes), and which are between two piles ("flying": no pile
+// and no hand of the page lists them).
+void AddPiles(const GamePage& page, json& out) {
+    const PokerCard* listed[4][14] = {};
+    bool held[4][14] = {};
+    auto mark = [&](const std::vector<PokerCard*>& pile, bool inHand) {
         for (const PokerCard* c : pile)
-            if (c && c->CardSuit >= 0 && c->CardSuit < 4 && c->CardNumber >= 1 && c->CardNumber <= 13)
-                listed[c->CardSuit][c->CardNumber] = true;
+            if (c && ValidCard(c->CardSuit, c->CardNumber)) {
+                listed[c->CardSuit][c->CardNumber] = c;
+                held[c->CardSuit][c->CardNumber] = inHand;
+            }
     };
-    mark(page.washedCardsList);
-    mark(page.OpenCardsList);
-    for (const auto& c : page.DealCardsTotalList) mark(c);
-    for (const auto& f : page.CollectionCardsTotalList) mark(f);
-    mark(page.SelectedCardsList);
+    mark(page.washedCardsList, false);
+    mark(page.OpenCardsList, false);
+    for (const auto& c : page.DealCardsTotalList) mark(c, false);
+    for (const auto& f : page.CollectionCardsTotalList) mark(f, false);
+    mark(page.SelectedCardsList, true);
+
+    out["stock"] = json::array();
+    out["waste"] = json::array();
+    out["columns"] = json::array();
+    out["foundations"] = json::array();
+    out["held"] = json::array();
+    for (int c = 0; c < table::Pile::Columns; ++c) out["columns"].push_back(json::array());
+    for (int f = 0; f < table::Pile::Foundations; ++f) out["foundations"].push_back(json::array());
+
     const table::TableModel& model = page.Model();
     for (int code = -2; code <= 10; ++code) {
         const table::Pile pile = *table::Pile::FromCode(code);
@@ -80,19 +78,23 @@ void AddCardsInFlight(const GamePage& page, json& out) {
                                              : &out["foundations"][static_cast<size_t>(pile.index)];
         for (const table::Card& card : model.Cards(pile)) {
             const int suit = static_cast<int>(card.suit);
-            if (suit < 0 || suit > 3 || card.number < 1 || card.number > 13 || listed[suit][card.number]) continue;
-            listed[suit][card.number] = true;
-            const engine::Node* node = CardNode(page, card);
+            if (!ValidCard(suit, card.number)) continue;
+            const PokerCard* shown = listed[suit][card.number];
+            const engine::Node* node = shown ? shown->mTransform : CardNode(page, card);
             const engine::Vec3 p = node ? node->Position() : engine::Vec3{};
-            engine::Log::Warning("state: " + PokerCard::NodeName(card.suit, card.number) +
-                                 " is in no pile of the page; reported in pile " + std::to_string(code) + " as flying");
-            target->push_back({{"suit", std::string(EnumName(card.suit))},
-                               {"number", card.number},
-                               {"faceUp", card.faceUp},
-                               {"pile", code},
-                               {"x", p.x},
-                               {"y", p.y},
-                               {"flying", true}});
+            json entry = {{"suit", std::string(EnumName(card.suit))},
+                          {"number", card.number},
+                          {"faceUp", card.faceUp},
+                          {"pile", code},
+                          {"x", p.x},
+                          {"y", p.y}};
+            if (!shown) {
+                engine::Log::Warning("state: " + PokerCard::NodeName(card.suit, card.number) +
+                                     " is in no pile of the page; reported in pile " + std::to_string(code) +
+                                     " as flying");
+                entry["flying"] = true;
+            }
+            (held[suit][card.number] ? out["held"] : *target).push_back(std::move(entry));
         }
     }
 }
@@ -107,16 +109,7 @@ bool DescribeTableState(json& out, std::string& error) {
     }
     const GameData& gd = GameData::Instance();
     out = json::object();
-    out["stock"] = PileJson(page->washedCardsList);
-    out["waste"] = PileJson(page->OpenCardsList);
-    json columns = json::array();
-    for (const auto& column : page->DealCardsTotalList) columns.push_back(PileJson(column));
-    out["columns"] = columns;
-    json foundations = json::array();
-    for (const auto& foundation : page->CollectionCardsTotalList) foundations.push_back(PileJson(foundation));
-    out["foundations"] = foundations;
-    out["held"] = PileJson(page->SelectedCardsList);
-    AddCardsInFlight(*page, out);
+    AddPiles(*page, out);
     out["cardMode"] = gd.cardMode;
     out["scoreMode"] = gd.scoreMode;
     out["score"] = page->score;

@@ -13,9 +13,10 @@
 //
 //   card: {"suit": "Heart", "number": 12, "faceUp": true, "pile": -1, "x": -312, "y": 50}
 //
-// Every answer lists all the cards of the table: one that the page's piles and hand do
-// not list (between two piles) is given in the pile the table model puts it in, with
-// "flying": true.
+// The piles, the faces and the order are the table model's; the card nodes only add the
+// places, which cards are in the hand ("held", deepest first, with the code of the pile
+// they came from) and "flying": true for a card that no pile or hand of the page lists
+// (between two piles).
 bool DescribeTableState(nlohmann::json& out, std::string& error);
 
 // The headless `analysis wait [SECONDS]`: waits until the analysis of the table now

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "SeededDeal.h"
@@ -69,8 +70,13 @@ void WaitFor(Until until) {
     while (!until()) std::this_thread::yield();
 }
 
-TEST(Watcher, ReportsTheLatestPosition) {
-    analysis::Watcher watcher;
+// On a thread of its own, and in slices on the caller's thread (where Wait works it).
+class WatcherInBothModes : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WatcherInBothModes, ReportsTheLatestPosition) {
+    analysis::WatcherOptions options;
+    options.slices = GetParam();
+    analysis::Watcher watcher(options);
     std::string error;
     ASSERT_TRUE(watcher.Start(error)) << error;
     EXPECT_EQ(watcher.Post(kLost), 1u);
@@ -85,6 +91,51 @@ TEST(Watcher, ReportsTheLatestPosition) {
     EXPECT_FALSE(r.analysis.line.empty());
     EXPECT_FALSE(watcher.Poll(r));
     EXPECT_EQ(watcher.Pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WatcherInBothModes, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Slices" : "Thread"; });
+
+// In slices: one slice at a time for the position under way; a newer one calls it off
+// before its next slice, and the stop ends it with nothing reported.
+TEST(Watcher, InSlicesANewPositionCallsOffTheOneUnderWay) {
+    std::map<uint64_t, int> slices;
+    analysis::WatcherOptions options;
+    options.slices = true;
+    options.sliceSeconds = 0.001;
+    options.onSlice = [&](uint64_t ticket) { ++slices[ticket]; };
+    analysis::Watcher watcher(options);
+    std::string error;
+    ASSERT_TRUE(watcher.Start(error)) << error;
+    EXPECT_TRUE(watcher.InSlices());
+    EXPECT_FALSE(watcher.RunSlice()); // nothing to do
+    watcher.Post(kHard);
+    EXPECT_TRUE(watcher.RunSlice());
+    EXPECT_TRUE(watcher.RunSlice());
+    analysis::Report r;
+    EXPECT_FALSE(watcher.Poll(r)); // half a million positions take more than two slices
+    EXPECT_EQ(watcher.Pending(), 1u);
+    const int firstSlices = slices[1];
+    EXPECT_GT(firstSlices, 0);
+    watcher.Post(kHard);     // overtaken before its first slice
+    watcher.Post(kWinnable); // the one that counts
+    EXPECT_EQ(watcher.Pending(), 3u);
+    for (int i = 0; i < 1000 && !watcher.Poll(r); ++i) watcher.RunSlice();
+    EXPECT_EQ(r.ticket, 3u);
+    EXPECT_EQ(r.analysis.outlook, Outlook::Winnable);
+    EXPECT_EQ(slices[1], firstSlices);
+    EXPECT_EQ(slices.count(2), 0u);
+    EXPECT_EQ(watcher.Pending(), 0u);
+    EXPECT_FALSE(watcher.RunSlice());
+
+    watcher.Post(kHard);
+    EXPECT_TRUE(watcher.RunSlice());
+    watcher.Stop();
+    EXPECT_FALSE(watcher.Running());
+    EXPECT_EQ(watcher.Pending(), 0u);
+    EXPECT_FALSE(watcher.RunSlice());
+    EXPECT_FALSE(watcher.Poll(r));
+    EXPECT_EQ(watcher.Post(kWinnable), 0u);
 }
 
 // A newer position lets go of the one under way at the very next slice, and
@@ -169,6 +220,8 @@ TEST(Watcher, SaysSoWhenItsThreadCannotStart) {
     // The defaults the game runs with.
     EXPECT_EQ(analysis::WatcherOptions{}.budget.seconds, 3);
     EXPECT_EQ(analysis::WatcherOptions{}.budget.memoryBytes, size_t{256} << 20);
+    EXPECT_FALSE(analysis::WatcherOptions{}.slices);
+    EXPECT_EQ(analysis::WatcherOptions{}.sliceSeconds, 0.004);
 }
 
 } // namespace

@@ -211,6 +211,14 @@ TEST_F(Records, StatisticsResetAndWins) {
     p.AddWinCount();
     EXPECT_EQ(p.OneCardWonCounts + p.ThreeCardsWonCounts, 3);
     EXPECT_FALSE(PlayerPrefs::HasKey("PlayerData")) << "AddWinCount does not store";
+
+    p.OneCardPlayCounts = 1'000'000'000;
+    for (int mode : {1, 3, 3, 2}) {
+        GameData::Instance().cardMode = mode;
+        p.AddPlayCount();
+    }
+    EXPECT_EQ(p.OneCardPlayCounts, 1'000'000'001);
+    EXPECT_EQ(p.ThreeCardsPlayCounts, 2) << "a mode the record cannot hold counts nowhere";
 }
 
 TEST_F(Records, SettingsWithoutVersion128AreMigrated) {

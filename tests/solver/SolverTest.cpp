@@ -397,6 +397,64 @@ TEST(Solver, ThreadsGiveTheSameAnswers) {
     }
 }
 
+// Worked in slices it is the same search: draw one to the position and the line; draw
+// three, whose helper takes its turns in smaller rounds, to the verdict.
+TEST(SolveRun, SlicesGiveTheAnswersOfOneCall) {
+    for (uint64_t seed = 100; seed < 112; ++seed)
+        for (int draw : {1, 3}) {
+            const solver::Deal deal = tools::SeededDeal(seed);
+            const solver::SolveResult whole = solver::Solve(deal, Options(draw, 20000));
+            solver::SolveRun run(deal, Options(draw, 20000));
+            int steps = 0;
+            while (!run.Step(0.0002)) ++steps;
+            ASSERT_TRUE(run.Done());
+            const solver::SolveResult& sliced = run.Result();
+            EXPECT_EQ(sliced.verdict, whole.verdict) << seed << " draw " << draw;
+            EXPECT_EQ(sliced.stop, whole.stop) << seed << " draw " << draw;
+            if (draw == 1) {
+                EXPECT_EQ(sliced.nodes, whole.nodes) << seed;
+                EXPECT_EQ(sliced.moves, whole.moves) << seed;
+            }
+            EXPECT_TRUE(run.Step(0.0002)); // done stays done
+        }
+    solver::Position broken = solver::PositionFromDeal(tools::SeededDeal(7), 1);
+    broken.stock.Pop();
+    solver::SolveRun refused(broken, Options(1));
+    EXPECT_TRUE(refused.Done());
+    EXPECT_EQ(refused.Result().stop, solver::Stop::Invalid);
+}
+
+// On a manual clock that moves only inside the slices, half a millisecond a round: each
+// slice keeps to its time (a round that grows the table is a step longer), and the time
+// budget counts the slices alone, not the second between two of them.
+TEST(SolveRun, SlicesKeepToTheirTimeAndTheBudgetCountsOnlyThem) {
+    constexpr double kRound = 0.0005, kSliceTime = 0.004;
+    double now = 0;
+    solver::SolveOptions o = Options(3, 0);
+    o.maxSeconds = 0.1;
+    o.wideKeys = true;
+    o.clock = [&] { return now; };
+    o.keepGoing = [&] {
+        now += kRound / 2; // asked twice a round with draw three's helper
+        return true;
+    };
+    solver::SolveRun run(tools::SeededDeal(71), o); // far more than 0.1 s of rounds
+    int slices = 0, full = 0;
+    while (true) {
+        const double begin = now;
+        const bool done = run.Step(kSliceTime);
+        EXPECT_LE(now - begin, kSliceTime + kRound + 1e-9) << "slice " << slices;
+        if (done) break;
+        ++slices;
+        if (now - begin >= kSliceTime - kRound - 1e-9) ++full;
+        now += 1.0; // the rest of the frame, and a rest
+    }
+    EXPECT_EQ(run.Result().stop, solver::Stop::Time);
+    EXPECT_NEAR(run.Result().seconds, o.maxSeconds, kSliceTime);
+    EXPECT_NEAR(slices, 25, 2);
+    EXPECT_GE(full, slices - 3);
+}
+
 // Tables are kept for reuse once let go of; a reused one must start empty, at
 // every size it grows through (small ones from the heap, large ones mapped),
 // also when a table of the other key width takes it over.
@@ -451,6 +509,36 @@ TEST(VisitedSet, AGrowthCalledOffLeavesTheTableAsItWas) {
 }
 
 // Wide keys that share their slot word but differ in the other are two entries.
+// Grown a part at a time, as a search worked in slices grows it, the table keeps every
+// key, and fills up at the budget where a growth at once would.
+TEST(VisitedSet, AGrowthByPartsKeepsEveryKeyAndTheBudget) {
+    using Set = solver::VisitedSet<solver::WideKey>;
+    auto key = [](uint64_t i) {
+        const uint64_t k = (i + 1) * 0x9E3779B97F4A7C15ull;
+        return solver::WideKey{k, ~k};
+    };
+    auto fill = [&](Set& set, bool byParts, int& parts) {
+        uint64_t n = 0;
+        for (;; ++n) {
+            while (byParts && set.GrowthDue(1)) {
+                set.GrowSome(1000);
+                ++parts;
+            }
+            if (set.Add(key(n)) == Set::Insert::Full) return n;
+        }
+    };
+    int parts = 0, none = 0;
+    Set byParts(size_t{4} << 20), atOnce(size_t{4} << 20);
+    const uint64_t n = fill(byParts, true, parts);
+    EXPECT_EQ(n, fill(atOnce, false, none));
+    EXPECT_GT(parts, 100);
+    EXPECT_LE(byParts.PeakBytes(), size_t{4} << 20);
+    EXPECT_EQ(byParts.Count(), n);
+    for (uint64_t i = 0; i < n; ++i) ASSERT_TRUE(byParts.Contains(key(i))) << i;
+    EXPECT_FALSE(byParts.Contains(key(n)));
+    EXPECT_FALSE(byParts.GrowthDue(1)); // full: no growth left to do
+}
+
 TEST(VisitedSet, WideKeysDifferingInTheHighWordAreApart) {
     solver::VisitedSet<solver::WideKey> set(size_t{1} << 20);
     EXPECT_EQ(set.Add({5, 1}), solver::VisitedSet<solver::WideKey>::Insert::Added);

@@ -2,7 +2,7 @@
 // phone would. Prints every console line and the figures; exits 1 when a check fails, on
 // a page error or on a console error.
 //
-//   node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--baseline]
+//   node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--baseline] [--analysis [--seed=N[,N...]]]
 //
 // Without --play: the first frame, then a screenshot. With --play (and --touch), also:
 //   - first, what the same browser costs idle on an empty page (with --baseline also on
@@ -405,10 +405,138 @@ async function play(context, page, shot, width, height) {
   await context.setOffline(false);
 }
 
+// --analysis: the live analysis in the browser, where it runs in slices of the game's own
+// frames. A new game with draw three (the page reloaded with every animation frame timed),
+// cards drawn one after another, each table analysed while the frames go on; then the
+// demo from the pause dialog. Prints the time to each verdict and the frame times
+// meanwhile: the longest animation-frame callback (the game's frame with its slice) and
+// the longest gap between two animation frames.
+async function checkAnalysis(context, page, shot, seed) {
+  await page.addInitScript(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.cardmereFrames = { work: [], gaps: [], last: 0 };
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const f = window.cardmereFrames;
+      const start = performance.now();
+      if (f.last) f.gaps.push(start - f.last);
+      f.last = start;
+      cb(t);
+      f.work.push(performance.now() - start);
+    });
+  });
+  const tap = async (nodePath) => page.touchscreen.tap(...Object.values(await nodePoint(page, nodePath)));
+  const status = async () => { const st = await game(page, 'state'); return st.error ? 'off' : (st.analysis || {}).status; };
+  // A new game from the page loaded afresh with that seed (none: the page's own shuffle).
+  const newGame = async (s) => {
+    const url = new URL(page.url());
+    url.searchParams.delete('seed');
+    if (s) url.searchParams.set('seed', s);
+    await page.goto(url.toString());
+    await waitFirstFrame(page);
+    await page.waitForTimeout(1500);
+    await tap('HomePage/btnMenu');
+    await page.waitForTimeout(800);
+    await tap('ModeSelectPop/panel/draw3');
+    await page.waitForTimeout(300);
+    await tap('ModeSelectPop/panel/btnPlay');
+    // The analysis starts once the deal has landed ("off" until then).
+    for (let i = 0; i < 100 && await status() === 'off'; i++) await page.waitForTimeout(50);
+  };
+  // Several seeds ("--seed=1,2,3"): the first whose dealt table takes 0.2 s or more to a
+  // verdict, for frames during a long analysis (else the last).
+  const seeds = seed ? seed.split(',') : [''];
+  for (const [i, s] of seeds.entries()) {
+    await newGame(s);
+    if (i === seeds.length - 1) break;
+    const t0 = Date.now();
+    while (await status() === 'thinking' && Date.now() - t0 < 60000) await page.waitForTimeout(10);
+    if (Date.now() - t0 >= 200) {
+      console.log(`seed ${s}: the dealt table takes ${((Date.now() - t0) / 1000).toFixed(2)} s to a verdict`);
+      await newGame(s);
+      break;
+    }
+  }
+  const frames = () => page.evaluate(() => {
+    const f = window.cardmereFrames;
+    const out = { work: f.work.slice(), gaps: f.gaps.slice() };
+    f.work.length = 0;
+    f.gaps.length = 0;
+    f.last = 0;
+    return out;
+  });
+  const thinking = async () => ((await game(page, 'state')).analysis || {}).status === 'thinking';
+
+  // Polls the status every 10 ms until the verdict; the seconds to it.
+  const verdict = async () => {
+    const t0 = Date.now();
+    while (await thinking() && Date.now() - t0 < 60000) await page.waitForTimeout(10);
+    return (Date.now() - t0) / 1000;
+  };
+  await frames();
+  const waits = [];
+  let work = [], gaps = [];
+  const keep = (f) => { work = work.concat(f.work); gaps = gaps.concat(f.gaps); };
+  waits.push(await verdict());
+  keep(await frames());
+  let state = await game(page, 'state');
+  if (!check(state.analysis && state.analysis.status !== 'off', `the analysis runs in the browser (${state.analysis && state.analysis.status})`)) return;
+  for (let i = 0; i < 12 && state.stock.length + state.waste.length > 0; i++) {
+    const s = top(state.stock);
+    await tap(s ? cardName(s) : 'btnResetBackCards');
+    await page.waitForTimeout(50);
+    waits.push(await verdict());
+    keep(await frames());
+    state = await game(page, 'state');
+  }
+  const memory = await page.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : 0) / 1048576);
+  console.log(`WebAssembly memory after the analyses: ${memory.toFixed(0)} MB`);
+  const max = (v) => v.reduce((a, b) => Math.max(a, b), 0);
+  const pct = (v, q) => { const w = v.slice().sort((a, b) => a - b); return w.length ? w[Math.min(w.length - 1, Math.floor(q * w.length))] : 0; };
+  console.log(`analysis in the browser: ${waits.length} tables, seconds to each verdict: ${waits.map((w) => w.toFixed(2)).join(' ')}`);
+  console.log(`frames meanwhile: ${work.length}; a frame's work: longest ${max(work).toFixed(1)} ms, 99th percentile ` +
+              `${pct(work, 0.99).toFixed(1)} ms, median ${pct(work, 0.5).toFixed(1)} ms; gaps between animation frames: ` +
+              `longest ${max(gaps).toFixed(1)} ms, 99th percentile ${pct(gaps, 0.99).toFixed(1)} ms`);
+  check(max(work) < 16.7, `every frame's work under 16.7 ms during the analyses (longest ${max(work).toFixed(1)} ms)`);
+  check(['winnable', 'lost', 'unknown'].includes(state.analysis.status), `a verdict on the table (${state.analysis.status}, mark "${state.analysis.mark}")`);
+  await shoot(context, page, sibling(shot, 'analysis'), 'the table with its verdict');
+  if (state.analysis.status !== 'winnable') return;
+  // The demo plays the line from the pause dialog.
+  const journal = state.journal.length;
+  // A press held for a moment, as a finger does (a button takes a press and a release in
+  // one frame as no click).
+  const cdp = await context.newCDPSession(page);
+  const press = async (nodePath) => {
+    const p = await nodePoint(page, nodePath);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+    await page.waitForTimeout(80);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  // A recycle blocks the table until its last card has landed.
+  for (let i = 0; i < 100 && (await game(page, 'state')).dealMask; i++) await page.waitForTimeout(50);
+  await press('GamePage/btnPause');
+  for (let i = 0; i < 30 && (await game(page, 'node PausePop/panel/btnDemo')).active !== true; i++) await page.waitForTimeout(100);
+  // A test interstitial may come over the dialog: closed as a player closes it.
+  for (let i = 0; i < 20; i++) {
+    if ((await game(page, 'node TestAdOverlay/Interstitial/btnClose')).active === true) {
+      await press('TestAdOverlay/Interstitial/btnClose');
+      await page.waitForTimeout(500);
+      break;
+    }
+    await page.waitForTimeout(50);
+  }
+  await press('PausePop/panel/btnDemo');
+  await page.waitForTimeout(3000);
+  state = await game(page, 'state');
+  check(state.analysis.demo === true && state.journal.length > journal + 3,
+        `the demo plays the winning line (${state.journal.length - journal} moves in 3 s)`);
+  await shoot(context, page, sibling(shot, 'demo'), 'the demo');
+  keep(await frames());
+}
+
 async function main() {
   const [url, shot, size = '1280x768', ...rest] = process.argv.slice(2);
   if (!url || !shot) {
-    console.error('usage: node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--baseline]');
+    console.error('usage: node check-page.cjs URL SCREENSHOT [WIDTHxHEIGHT] [--touch] [--play] [--baseline] [--analysis [--seed=N[,N...]]]');
     return 2;
   }
   const [width, height] = size.split('x').map(Number);
@@ -445,6 +573,7 @@ async function main() {
       .reduce((sum, e) => sum + (e.transferSize || 0), 0));
     console.log(`transferred ${(transfer / 1048576).toFixed(2)} MB`);
     if (rest.includes('--play')) await play(context, page, shot, width, height);
+    if (rest.includes('--analysis')) await checkAnalysis(context, page, shot, (rest.find((a) => a.startsWith('--seed=')) || '').slice(7));
   } catch (e) {
     check(false, `the run went through (${e.message})`);
   } finally {

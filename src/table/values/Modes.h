@@ -17,6 +17,21 @@ constexpr ScoreMode ScoreModeFromStored(int32_t scoreMode) {
     return scoreMode == 2 ? ScoreMode::Standard : scoreMode == 3 ? ScoreMode::Vegas : ScoreMode::None;
 }
 
+// The stored value when it names a mode, none otherwise: the dialogs keep their own
+// answer for a record that holds something else (no best score, no play count).
+constexpr std::optional<DrawMode> StoredDraw(int32_t cardMode) {
+    if (cardMode == 1) return DrawMode::One;
+    if (cardMode == 3) return DrawMode::Three;
+    return std::nullopt;
+}
+constexpr std::optional<ScoreMode> StoredScore(int32_t scoreMode) {
+    if (scoreMode >= 1 && scoreMode <= 3) return static_cast<ScoreMode>(scoreMode);
+    return std::nullopt;
+}
+// What GameData stores for a mode.
+constexpr int32_t Stored(DrawMode mode) { return static_cast<int32_t>(mode); }
+constexpr int32_t Stored(ScoreMode mode) { return static_cast<int32_t>(mode); }
+
 // The score a new deal starts from: -52 in Vegas, 0 otherwise; none for a stored mode
 // that is not one of the three (the score is then left as it is).
 constexpr std::optional<int32_t> StartScore(int32_t scoreMode) {

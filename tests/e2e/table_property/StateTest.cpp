@@ -149,5 +149,31 @@ TEST_P(StateAnswers, ReportACardBetweenPilesAsFlying) {
 
 INSTANTIATE_TEST_SUITE_P(Seeded, StateAnswers, ::testing::Range(0, 16));
 
+// The piles and faces in the answer are the model's, not what the card nodes show yet.
+class StateOfTheModel : public TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        Boot();
+    }
+};
+
+TEST_F(StateOfTheModel, ACardStillTurningUpIsReportedFaceUp) {
+    Lay("c0=#8H,9C c1=10D");
+    Page().SetPressedCard(*Card("9C"));
+    Page().RefreshSelected();
+    Page().OnPlayerRelease(-99, 1, false, true);
+    ASSERT_TRUE(Card("8H")->IsBack()) << "the turn has not started yet";
+    nlohmann::json state;
+    std::string error;
+    ASSERT_TRUE(DescribeTableState(state, error)) << error;
+    ASSERT_EQ(state["columns"][0].size(), 1u);
+    EXPECT_TRUE(state["columns"][0][0]["faceUp"].get<bool>());
+    EXPECT_FALSE(state["columns"][0][0].contains("flying"));
+    EXPECT_EQ(state["columns"][1].size(), 2u);
+    Run(0.3f);
+    EXPECT_FALSE(Card("8H")->IsBack());
+}
+
 } // namespace
 } // namespace tabletest

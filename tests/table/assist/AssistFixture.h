@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "card/effects/ScaleEff.h"
-#include "table/GamePageUndo.h"
+#include "table/UndoPlayer.h"
 
 namespace tabletest {
 

@@ -11,14 +11,14 @@ protected:
     // The cards shown, as short names.
     Lines Shown() {
         Lines out;
-        for (PokerCard* c : Page().checkedCardsList) out.push_back(Short(*c));
+        for (PokerCard* c : Page().hint().checkedCardsList) out.push_back(Short(*c));
         return out;
     }
     void ExpectNoDisplay(const std::string& after) {
         EXPECT_FALSE(Page().IsHintMaskOn()) << after;
         EXPECT_TRUE(Copies().empty()) << after;
         EXPECT_TRUE(Pulses().empty()) << after;
-        EXPECT_TRUE(Page().checkedCardsList.empty()) << after;
+        EXPECT_TRUE(Page().hint().checkedCardsList.empty()) << after;
         for (PokerCard* c : {Card("9S"), Card("8H")}) {
             EXPECT_FALSE(c->isChecking) << after;
             EXPECT_FALSE(c->CardScaleEff->enabled()) << after;
@@ -59,7 +59,7 @@ TEST_F(Hints, EachFoundMoveHasItsDisplay) {
         EXPECT_EQ(Copies(), c.copies) << c.layout;
         EXPECT_EQ(Pulses(), c.pulses) << c.layout;
         EXPECT_EQ(Shown(), c.shown) << c.layout;
-        for (PokerCard* s : Page().checkedCardsList) {
+        for (PokerCard* s : Page().hint().checkedCardsList) {
             EXPECT_TRUE(s->isChecking);
             EXPECT_GT(s->CurrentDepth(), GamePage::LiftDepth) << Short(*s);
         }
@@ -85,7 +85,7 @@ TEST_F(Hints, EachFoundMoveHasItsDisplay) {
         EXPECT_FALSE(Page().IsHintMaskOn());
         EXPECT_TRUE(Copies().empty()) << c.layout;
         EXPECT_TRUE(Pulses().empty()) << c.layout;
-        EXPECT_TRUE(Page().checkedCardsList.empty());
+        EXPECT_TRUE(Page().hint().checkedCardsList.empty());
         for (PokerCard* s : Page().SelectedCardsList) EXPECT_LT(s->CurrentDepth(), GamePage::LiftDepth);
         Page().CancelSelectCardList(true);
         EXPECT_EQ(Piles(), before) << c.layout;

@@ -34,7 +34,7 @@ protected:
     }
     void Redo() {
         while (Page().popStepTime > 0) Step();
-        Page().Redo();
+        Page().redo().Redo();
     }
     bool RedoShown() { return Find("Canvas/GamePage/btnRedo")->ActiveInHierarchy(); }
     // Two presses of a card 0.1 s apart, each with its release, as a mouse double click.
@@ -99,14 +99,14 @@ TEST_F(Redoing, EveryKindOfUndoneStepIsMadeAgainExactly) {
         const int steps = Data().steps;
         const auto sounds = Sounds();
         ASSERT_EQ(Journal().size(), journal + 1);
-        EXPECT_FALSE(Page().CanRedo());
+        EXPECT_FALSE(Page().redo().CanRedo());
         EXPECT_FALSE(RedoShown());
 
         Undo();
         Run(0.5f);
         EXPECT_EQ(State()["journal"], before["journal"]);
         EXPECT_EQ(State()["flipCardCount"], before["flipCardCount"]);
-        EXPECT_TRUE(Page().CanRedo());
+        EXPECT_TRUE(Page().redo().CanRedo());
         EXPECT_TRUE(RedoShown());
 
         audio->Clear();
@@ -115,7 +115,7 @@ TEST_F(Redoing, EveryKindOfUndoneStepIsMadeAgainExactly) {
         EXPECT_EQ(State(), made) << State().dump() << "\n" << made.dump();
         EXPECT_EQ(Data().steps, steps + 2) << "the undo and the redo each count a move";
         EXPECT_EQ(Data().score, Page().score);
-        EXPECT_FALSE(Page().CanRedo());
+        EXPECT_FALSE(Page().redo().CanRedo());
         EXPECT_FALSE(RedoShown());
         EXPECT_EQ(Sounds(), sounds) << "the move sounds as it did";
         Page().tagForCheckCollection = false;
@@ -155,10 +155,10 @@ TEST_F(Redoing, StepsComeBackInOrderAndANewMoveEndsRedo) {
     Undo();
     Redo();
     Run(0.5f);
-    EXPECT_TRUE(Page().CanRedo());
+    EXPECT_TRUE(Page().redo().CanRedo());
     Draw();
     Run(0.5f);
-    EXPECT_FALSE(Page().CanRedo());
+    EXPECT_FALSE(Page().redo().CanRedo());
     EXPECT_FALSE(RedoShown());
     const json after = State();
     Redo();
@@ -179,7 +179,7 @@ TEST_F(Redoing, AStepThatNoLongerFitsEndsRedoQuietly) {
     Run(0.5f);
     EXPECT_EQ(Piles(), "w=2C,QH c0=KH c1=KD");
     EXPECT_TRUE(Journal().empty());
-    EXPECT_FALSE(Page().CanRedo());
+    EXPECT_FALSE(Page().redo().CanRedo());
     EXPECT_TRUE(log.Contains("cannot be made again"));
     EXPECT_EQ(Requests("AlertPanel"), 0);
 }
@@ -209,7 +209,7 @@ TEST_F(Redoing, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoOnlyOnTheTable) {
     EXPECT_EQ(Journal().size(), 2u);
     EXPECT_EQ(Piles(), "s=#3C,#4D w=6S,5H c0=KS");
     key(engine::KeyCode::Z, engine::KeyModCtrl);
-    ASSERT_TRUE(Page().CanRedo());
+    ASSERT_TRUE(Page().redo().CanRedo());
 
     // With the pause dialog up the table's keys do nothing.
     Page().OnPauseRelease(nullptr);
@@ -229,7 +229,7 @@ TEST_F(Redoing, AContinuedGameHasNothingToRedo) {
     Run(0.3f);
     Undo();
     Run(0.3f);
-    ASSERT_TRUE(Page().CanRedo());
+    ASSERT_TRUE(Page().redo().CanRedo());
     // The application's save, then the records read back from the disk, as a new run.
     GameRoot::Instance->DataSave();
     GameData::ResetInstance();
@@ -241,7 +241,7 @@ TEST_F(Redoing, AContinuedGameHasNothingToRedo) {
     Step();
     Run(0.5f);
     EXPECT_EQ(Journal().size(), 1u);
-    EXPECT_FALSE(Page().CanRedo());
+    EXPECT_FALSE(Page().redo().CanRedo());
     EXPECT_FALSE(RedoShown());
     Redo();
     Run(0.3f);

@@ -146,6 +146,19 @@ TEST(Modes, StoredValuesBecomeModesAndStartValues) {
     EXPECT_EQ(table::StartPasses(0, 0), -1);
 }
 
+TEST(Modes, OnlyTheStoredModesNameAMode) {
+    EXPECT_EQ(table::StoredDraw(1), table::DrawMode::One);
+    EXPECT_EQ(table::StoredDraw(3), table::DrawMode::Three);
+    EXPECT_FALSE(table::StoredDraw(2).has_value());
+    EXPECT_FALSE(table::StoredDraw(0).has_value());
+    EXPECT_EQ(table::StoredScore(1), table::ScoreMode::None);
+    EXPECT_EQ(table::StoredScore(3), table::ScoreMode::Vegas);
+    EXPECT_FALSE(table::StoredScore(4).has_value());
+    EXPECT_FALSE(table::StoredScore(-1).has_value());
+    EXPECT_EQ(table::Stored(table::StoredDraw(3).value()), 3);
+    EXPECT_EQ(table::Stored(table::ScoreMode::Standard), 2);
+}
+
 TEST(Passes, RecyclesAreOfferedUntilTheLastPass) {
     EXPECT_TRUE(table::RecycleOffered(-1));
     EXPECT_TRUE(table::RecycleOffered(3));

@@ -1,7 +1,8 @@
 // The solver at the table in the headless game: real templates, real taps, the manual
-// clock, and the worker thread the page runs.
+// clock, and the worker the page runs, on its thread and in slices on the game's.
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include <unistd.h>
@@ -25,6 +26,7 @@ class SolverTableTest : public TableTest {
 protected:
     void TearDown() override {
         TableAnalysis::adjustOptions = nullptr;
+        TableAnalysis::inSlices = false;
         TableTest::TearDown();
     }
 
@@ -65,13 +67,33 @@ protected:
         for (int i = 0; i < 600 && Page().IsDealMaskOn(); ++i) Step();
     }
     int Wins() { return PlayerData::Instance().OneCardWonCounts + PlayerData::Instance().ThreeCardsWonCounts; }
+    // A new table dealt from that seed; the frames of the deal are left to the test.
+    void NewDeal(uint64_t seed) {
+        engine::Random::InitState(seed);
+        engine::Engine::Get().RequestScene("playScene");
+        Step();
+    }
+    // Found by trying seeds: with draw three the analysis of this dealt table takes about
+    // 70 rounds of the search, and wins.
+    static constexpr uint64_t kSlowDeal = 15;
     bool Requested(const std::string& dialog) {
         const auto& d = Page().RequestedDialogs;
         return std::find(d.begin(), d.end(), dialog) != d.end();
     }
 };
 
-TEST_F(SolverTableTest, AWinnableDealShowsWinnableAfterTheDealAndTheMarkExplainsItself) {
+// What the player gets is the same whether the analysis runs on its thread or in slices.
+class SolverTableModes : public SolverTableTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SolverTableTest::SetUp();
+        TableAnalysis::inSlices = GetParam();
+    }
+};
+
+std::string ModeName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Slices" : "Thread"; }
+
+TEST_P(SolverTableModes, AWinnableDealShowsWinnableAfterTheDealAndTheMarkExplainsItself) {
     Boot();
     Wait();
     ASSERT_EQ(Analysis().Current(), Status::Winnable);
@@ -96,7 +118,7 @@ TEST_F(SolverTableTest, AWinnableDealShowsWinnableAfterTheDealAndTheMarkExplains
 // Vegas with draw one allows one pass: drawing the stock through without playing soon
 // leaves a game that cannot be won. The notice offers the way back; the demo plays the
 // line from there to the win dialog, which counts no win.
-TEST_F(SolverTableTest, ALostGameShowsItsNoticeAndUndoesToTheLastWinnablePointWhoseLineTheDemoPlaysToTheWin) {
+TEST_P(SolverTableModes, ALostGameShowsItsNoticeAndUndoesToTheLastWinnablePointWhoseLineTheDemoPlaysToTheWin) {
     Data().scoreMode = 3;
     Data().cardMode = 1;
     Boot();
@@ -159,10 +181,12 @@ TEST_F(SolverTableTest, ALostGameShowsItsNoticeAndUndoesToTheLastWinnablePointWh
     EXPECT_FALSE(Requested("GameOverPop"));
 }
 
-TEST_F(SolverTableTest, TheDemoStopsAtATapAndTheButtonSaysWhenThereIsNothingToShow) {
+TEST_P(SolverTableModes, TheDemoStopsAtATapAndTheButtonSaysWhenThereIsNothingToShow) {
     Boot();
     Wait();
     ASSERT_TRUE(Page().StartDemo());
+    // A resting loop wakes for each move of it.
+    EXPECT_LE(engine::Engine::Get().SecondsToNextFrame(), TableAnalysis::DemoMoveTime);
     Run(1.0f);
     const size_t made = Page().StepActions->size();
     EXPECT_GE(made, 2u);
@@ -191,7 +215,7 @@ TEST_F(SolverTableTest, TheDemoStopsAtATapAndTheButtonSaysWhenThereIsNothingToSh
     EXPECT_FALSE(Page().StartDemo());
 }
 
-TEST_F(SolverTableTest, HintsFollowTheWinningLineToAWin) {
+TEST_P(SolverTableModes, HintsFollowTheWinningLineToAWin) {
     AnalysisSettings::SetHintsFollowLine(true);
     Boot();
     Wait();
@@ -269,7 +293,75 @@ TEST_F(SolverTableTest, AWorkerThatCannotStartTurnsTheFeaturesOffWithOneLogLine)
     EXPECT_EQ(Page().StepActions->size(), 1u);
 }
 
-TEST_F(SolverTableTest, TheSettingsDialogSwitchesBothAndTheMarkGoesWithTheFirst) {
+// In slices the analysis runs in the page's frame update on the analysis' own clock, here
+// a manual one that moves only inside the slices (half a millisecond a round of the
+// search): no frame's slice runs past its time by more than a round, and the engine
+// keeps frames coming while a verdict is pending, then lets the loop rest again.
+TEST_F(SolverTableTest, InSlicesEachFrameKeepsToItsSliceAndFramesComeUntilTheVerdict) {
+    double now = 0;
+    constexpr double kRound = 0.0005;
+    TableAnalysis::inSlices = true;
+    TableAnalysis::adjustOptions = [&](analysis::WatcherOptions& o) {
+        o.clock = [&] { return now; };
+        o.onSlice = [&](uint64_t) { now += kRound / 2; }; // asked twice a round with draw three
+    };
+    Data().cardMode = 3;
+    Boot();
+    NewDeal(kSlowDeal);
+    ASSERT_TRUE(Analysis().WorkerRunning());
+    int thinking = 0, frames = 0;
+    double longest = 0;
+    for (; frames < 6000; ++frames) {
+        const double before = now;
+        Step();
+        longest = std::max(longest, now - before);
+        if (Analysis().Current() == Status::Thinking) {
+            ++thinking;
+            EXPECT_EQ(engine::Engine::Get().SecondsToNextFrame(), 0) << "frame " << frames;
+        } else if (Analysis().Posted() > 0) {
+            break;
+        }
+    }
+    EXPECT_GT(longest, 0.003);
+    EXPECT_LE(longest, 0.004 + kRound + 1e-9);
+    EXPECT_GE(thinking, 2) << "the verdict took one slice: no slicing seen";
+    EXPECT_EQ(Analysis().Current(), Status::Winnable) << Analysis().Describe().dump();
+    Run(2.0f); // the deal's last flights land
+    EXPECT_GT(engine::Engine::Get().SecondsToNextFrame(), 0);
+}
+
+// In slices a move calls off the analysis under way before its next slice.
+TEST_F(SolverTableTest, InSlicesAMoveCallsOffTheAnalysisUnderWay) {
+    double now = 0;
+    std::map<uint64_t, int> slices;
+    TableAnalysis::inSlices = true;
+    TableAnalysis::adjustOptions = [&](analysis::WatcherOptions& o) {
+        o.clock = [&] { return now; };
+        o.sliceSeconds = 0.0001; // a round a frame
+        o.onSlice = [&](uint64_t ticket) {
+            ++slices[ticket];
+            now += 0.001;
+        };
+    };
+    Data().cardMode = 3;
+    Boot();
+    NewDeal(kSlowDeal);
+    for (int i = 0; i < 600 && Analysis().Posted() == 0; ++i) Step();
+    ASSERT_EQ(Analysis().Posted(), 1u);
+    ASSERT_EQ(Analysis().Current(), Status::Thinking);
+    EXPECT_GT(slices[1], 0);
+    TapStock(); // a press and a release, the card drawn in the second frame
+    EXPECT_EQ(Analysis().Posted(), 2u);
+    const int first = slices[1];
+    EXPECT_LT(first, 10); // of about 70
+    for (int i = 0; i < 6000 && Analysis().Current() == Status::Thinking; ++i) Step();
+    EXPECT_EQ(slices[1], first);
+    EXPECT_GT(slices[2], 0);
+    EXPECT_NE(Analysis().Current(), Status::Thinking);
+    EXPECT_NE(Analysis().Current(), Status::Off);
+}
+
+TEST_P(SolverTableModes, TheSettingsDialogSwitchesBothAndTheMarkGoesWithTheFirst) {
     Boot();
     Pop::PopPanel("SettingPop");
     Run(0.6f);
@@ -299,8 +391,10 @@ TEST_F(SolverTableTest, TheSettingsDialogSwitchesBothAndTheMarkGoesWithTheFirst)
     EXPECT_FALSE(Analysis().WorkerRunning());
 }
 
+INSTANTIATE_TEST_SUITE_P(Modes, SolverTableModes, ::testing::Values(false, true), ModeName);
+
 // The protocol: `analysis wait` answers once the verdict is in; `state` carries it.
-class SolverSessionTest : public ::testing::Test, protected testsupport::SessionSteps {
+class SolverSessionTest : public ::testing::TestWithParam<bool>, protected testsupport::SessionSteps {
 protected:
     using testsupport::SessionSteps::Run;
     void SetUp() override {
@@ -310,6 +404,7 @@ protected:
         options.dataDir = dir_.string();
         options.seed = 7;
         options.scene = "playScene";
+        options.analysisSlices = GetParam();
         std::string error;
         ASSERT_TRUE(app::App::Boot(options, error)) << error;
         session = std::make_unique<app::HeadlessSession>(options);
@@ -323,7 +418,7 @@ protected:
     std::filesystem::path dir_;
 };
 
-TEST_F(SolverSessionTest, AnalysisWaitAnswersTheVerdict) {
+TEST_P(SolverSessionTest, AnalysisWaitAnswersTheVerdict) {
     EXPECT_EQ(Run("step 2")["ok"], true);
     const auto waited = Run("analysis wait 30");
     ASSERT_EQ(waited["ok"], true) << waited.dump();
@@ -333,6 +428,8 @@ TEST_F(SolverSessionTest, AnalysisWaitAnswersTheVerdict) {
     EXPECT_EQ(Run("analysis wait x")["error"], "usage: analysis wait [SECONDS]");
     EXPECT_EQ(Run("analysis")["error"], "usage: analysis wait [SECONDS]");
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SolverSessionTest, ::testing::Values(false, true), ModeName);
 
 } // namespace
 } // namespace tabletest

@@ -1,14 +1,10 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <span>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlOffscreen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -18,34 +14,7 @@
 
 namespace engine {
 
-// The software renderer draws into a plain surface: no video system, no display.
-struct HeadlessBackend::Offscreen {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
-
-    ~Offscreen() { Drop(); }
-    void Drop() {
-        renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (surface) SDL_FreeSurface(surface);
-        sdl = nullptr;
-        surface = nullptr;
-    }
-    bool Ensure(int w, int h, std::string& error) {
-        if (surface && surface->w == w && surface->h == h) return true;
-        Drop();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
-        if (!sdl) {
-            error = std::string("offscreen renderer: ") + SDL_GetError();
-            Drop();
-            return false;
-        }
-        renderer = std::make_unique<SdlRenderer>(sdl);
-        return true;
-    }
-};
+struct HeadlessBackend::Offscreen : SdlOffscreen {};
 
 HeadlessBackend::HeadlessBackend(int width, int height) : offscreen_(std::make_unique<Offscreen>()) {
     SetScreenSize(width, height);
@@ -106,55 +75,13 @@ bool HeadlessBackend::QuitRequested() const { return Engine::Get().quitRequested
 
 bool HeadlessBackend::Render(std::string* error) {
     std::string why;
-    if (!offscreen_->Ensure(Screen::width, Screen::height, why)) {
+    if (!offscreen_->Render(Screen::width, Screen::height, why)) {
         Log::Error("screenshot: " + why);
         if (error) *error = why;
         return false;
     }
-    offscreen_->renderer->RenderScene();
-    SDL_RenderFlush(offscreen_->sdl);
     return true;
 }
-
-namespace {
-
-// An SDL stream that collects what is written into a string: the PNG is encoded in
-// memory first, so that a failing disk can be told apart from a failing encoder.
-struct MemoryStream {
-    std::string bytes;
-    Sint64 at = 0;
-};
-
-SDL_RWops* OpenMemoryStream(MemoryStream& m) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &m;
-    rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<MemoryStream*>(c->hidden.unknown.data1)->bytes.size()); };
-    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-        auto* m = static_cast<MemoryStream*>(c->hidden.unknown.data1);
-        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? m->at : static_cast<Sint64>(m->bytes.size());
-        if (base + offset < 0) return SDL_SetError("seek before the start");
-        return m->at = base + offset;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-        auto* m = static_cast<MemoryStream*>(c->hidden.unknown.data1);
-        const size_t len = size * n;
-        const size_t end = static_cast<size_t>(m->at) + len;
-        if (m->bytes.size() < end) m->bytes.resize(end);
-        std::memcpy(m->bytes.data() + m->at, p, len);
-        m->at = static_cast<Sint64>(end);
-        return n;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
-}
-
-} // namespace
 
 bool HeadlessBackend::Screenshot(const std::string& file, std::string* error) {
     if (!Render(error)) return false;
@@ -169,14 +96,11 @@ bool HeadlessBackend::Screenshot(const std::string& file, std::string* error) {
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return fail("cannot write " + file + ": not a regular file");
 
-    MemoryStream png;
-    SDL_RWops* rw = OpenMemoryStream(png);
-    if (!rw || IMG_SavePNG_RW(offscreen_->surface, rw, 1) != 0 || png.bytes.empty())
-        return fail(std::string("cannot encode the picture: ") + IMG_GetError());
+    std::string png, why;
+    if (!offscreen_->EncodePng(png, why)) return fail(why);
     // Written beside the target and renamed over it: a full disk leaves no partial picture.
-    std::string why;
-    const auto* data = reinterpret_cast<const uint8_t*>(png.bytes.data());
-    if (!AtomicFile::Write(file, std::span<const uint8_t>(data, png.bytes.size()), &why))
+    const auto* data = reinterpret_cast<const uint8_t*>(png.data());
+    if (!AtomicFile::Write(file, std::span<const uint8_t>(data, png.size()), &why))
         return fail(why);
     // The stored records' writer keeps its files private; a picture is for showing.
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
@@ -184,11 +108,7 @@ bool HeadlessBackend::Screenshot(const std::string& file, std::string* error) {
     return true;
 }
 
-int HeadlessBackend::CachedSpriteTextures() const {
-    return offscreen_->renderer ? offscreen_->renderer->SpriteTextureCount() : 0;
-}
-int HeadlessBackend::CachedTextTextures() const {
-    return offscreen_->renderer ? offscreen_->renderer->TextTextureCount() : 0;
-}
+int HeadlessBackend::CachedSpriteTextures() const { return offscreen_->SpriteTextureCount(); }
+int HeadlessBackend::CachedTextTextures() const { return offscreen_->TextTextureCount(); }
 
 } // namespace engine

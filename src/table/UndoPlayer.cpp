@@ -2,7 +2,7 @@
 //
 // The piles change at once; the cards fly back over 0.1 s (0.1 s later when a card has
 // to be turned face down first). Every accepted press counts as a move.
-#include "table/GamePageUndo.h"
+#include "table/UndoPlayer.h"
 
 #include "card/object/PokerCard.h"
 #include "data/GameData.h"
@@ -12,6 +12,7 @@
 #include "journal/StepAction.h"
 #include "table/ColumnFan.h"
 #include "table/GamePage.h"
+#include "table/StockWasteView.h"
 #include "table/model/Scoring.h"
 
 using engine::Node;
@@ -61,25 +62,6 @@ void TurnDownNow(PokerCard& card, float time) {
         });
 }
 
-// Where a card coming back onto the waste lands (it is the waste's top already). In draw
-// three the fan is laid out around it first.
-float WasteReturnX(GamePage& page) {
-    auto& waste = page.OpenCardsList;
-    const float y = page.OpenCardLocalPositionY;
-    const size_t c = waste.size();
-    if (GamePage::Draw() != table::DrawMode::Three || c <= 1) return page.initialCardsPosition.x;
-    if (c == 2) {
-        waste[0]->SetCurrentAndTarget({-322, y, 0});
-        return -300;
-    }
-    const Vec3 buried{c > 9 ? -336.0f : -330.0f, y, 0};
-    for (size_t i = 0; i + 3 < c; ++i)
-        if (waste[i]->TargetPosition() != buried) waste[i]->SetCurrentAndTarget(buried);
-    waste[c - 3]->SetCurrentAndTarget({-330, y, 0});
-    waste[c - 2]->SetCurrentAndTarget({-308, y, 0});
-    return -286;
-}
-
 void DevLog(const char* prefix, int score) {
     QuennUtilities::Debugger::Debug("{0}{1}", prefix, score);
 }
@@ -98,22 +80,22 @@ bool UndoDraw(const StepAction& step, GamePage& page) {
         card->IsInGamePool = false;
         card->SetCurrentDepth(GamePage::LiftDepth + (drawThree ? 5 * i : 0));
         card->CardColumn = -2;
-        card->OpenToBack(page.initialCardsPosition - Vec3{GamePage::StockStep(n + 1), 0, 0}, 5 * static_cast<int>(n) + 5,
+        card->OpenToBack(page.initialCardsPosition - Vec3{StockWasteView::StockStep(n + 1), 0, 0}, 5 * static_cast<int>(n) + 5,
                          GamePage::MoveTime, 0, nullptr);
         stock.push_back(card);
         waste.pop_back();
     }
     if (drawThree) {
-        page.RefreshOpenListCollider();
-        page.ResetOpenlistCardsPosition();
+        page.stock().RefreshOpenListCollider();
+        page.stock().ResetOpenlistCardsPosition();
     } else {
         const Vec3 slot{page.initialCardsPosition.x, page.OpenCardLocalPositionY, 0};
         if (waste.size() > 10) waste.back()->SetCurrentAndTarget(slot);
         else
             for (PokerCard* card : waste) card->SetCurrentAndTarget(slot);
-        page.RefreshOpenListCollider();
+        page.stock().RefreshOpenListCollider();
     }
-    page.RefreshWashedCardListCollider();
+    page.stock().RefreshWashedCardListCollider();
     return true;
 }
 
@@ -129,9 +111,9 @@ bool UndoWasteFromColumn(const StepAction& step, GamePage& page) {
     column.pop_back();
     waste.push_back(card);
     const float y = page.OpenCardLocalPositionY;
-    if (GamePage::Draw() == table::DrawMode::Three) card->MoveTo({WasteReturnX(page), y, 0}, depth, GamePage::MoveTime, 0, true);
+    if (GamePage::Draw() == table::DrawMode::Three) card->MoveTo({page.stock().ReturnPlace(), y, 0}, depth, GamePage::MoveTime, 0, true);
     else card->MoveTo({page.initialCardsPosition.x, y, 0}, depth, GamePage::MoveTime, 0, false);
-    page.RefreshOpenListCollider();
+    page.stock().RefreshOpenListCollider();
     page.ScoreChange(-Points().wasteToColumn);
     return true;
 }
@@ -148,9 +130,9 @@ bool UndoWasteFromFoundation(const StepAction& step, GamePage& page) {
     card->SetParent(page.selectTransform);
     foundation.pop_back();
     waste.push_back(card);
-    const float x = GamePage::Draw() == table::DrawMode::Three ? WasteReturnX(page) : page.initialCardsPosition.x;
+    const float x = GamePage::Draw() == table::DrawMode::Three ? page.stock().ReturnPlace() : page.initialCardsPosition.x;
     card->MoveTo({x, page.OpenCardLocalPositionY, 0}, depth, GamePage::MoveTime, 0, true);
-    page.RefreshOpenListCollider();
+    page.stock().RefreshOpenListCollider();
     page.RefreshCollectionListsCollider(step.To);
     page.ScoreChange(-Points().toFoundation);
     if (GamePage::Draw() == table::DrawMode::One && GamePage::Scoring() != table::ScoreMode::None)
@@ -270,10 +252,10 @@ bool UndoAceBetweenFoundations(const StepAction& step, GamePage& page) {
 
 } // namespace
 
-bool PutAllOpenToWashed(const StepAction&, GamePage& page) {
-    auto& waste = page.OpenCardsList;
-    auto& stock = page.washedCardsList;
-    const float y = page.OpenCardLocalPositionY;
+bool UndoPlayer::PutAllOpenToWashed(const StepAction&) {
+    auto& waste = page_.OpenCardsList;
+    auto& stock = page_.washedCardsList;
+    const float y = page_.OpenCardLocalPositionY;
     for (int j = 0; !stock.empty(); ++j) {
         PokerCard* card = stock.back();
         Settle(card);
@@ -282,35 +264,20 @@ bool PutAllOpenToWashed(const StepAction&, GamePage& page) {
         card->SetCurrentAndTarget({-312, y, 0});
         card->SetCurrentDepth(5 + 5 * j);
         card->CardColumn = -1;
-        card->SetParent(page.openTransform);
+        card->SetParent(page_.openTransform);
         waste.push_back(card);
         stock.pop_back();
     }
-    const bool drawThree = GamePage::Draw() == table::DrawMode::Three;
-    const size_t n = waste.size();
-    if (n > 10) {
-        const Vec3 buried{drawThree ? -336.0f : -318.0f, y, 0};
-        for (size_t i = 0; i + 1 < n; ++i)
-            if (waste[i]->TargetPosition() != buried) waste[i]->SetCurrentAndTarget(buried);
-    }
-    if (drawThree) {
-        if (n == 2) {
-            waste[0]->SetCurrentAndTarget({-324, y, 0});
-            waste[1]->SetCurrentAndTarget({-300, y, 0});
-        } else if (n > 2) {
-            waste[n - 3]->SetCurrentAndTarget({-330, y, 0});
-            waste[n - 2]->SetCurrentAndTarget({-306, y, 0});
-            waste[n - 1]->SetCurrentAndTarget({-282, y, 0});
-        }
-    }
-    page.RefreshOpenListCollider();
+    page_.stock().FanRestoredWaste();
+    page_.stock().RefreshOpenListCollider();
     return true;
 }
 
-bool UodoStep(const StepAction& step, GamePage& page) {
+bool UndoPlayer::UodoStep(const StepAction& step) {
+    GamePage& page = page_;
     // The model decides whether the record matches the table; the cards then follow.
     if (!page.TakeBackFromModel(step)) return false;
-    if (step.IsResetWashedList) return PutAllOpenToWashed(step, page);
+    if (step.IsResetWashedList) return PutAllOpenToWashed(step);
     const auto from = *Pile::FromCode(step.From);
     const auto to = *Pile::FromCode(step.To);
     if (from.IsStock()) return UndoDraw(step, page);
@@ -319,30 +286,34 @@ bool UodoStep(const StepAction& step, GamePage& page) {
     return to.IsColumn() ? UndoFoundationFromColumn(step, page) : UndoAceBetweenFoundations(step, page);
 }
 
-void GamePage::OnPopStepRelease() {
-    CheckEffectSetFalse();
-    CancelSelectCardList(true);
-    if (popStepTime > 0) return;
-    popStepTime = kCoolDown;
+bool UodoStep(const StepAction& step, GamePage& page) { return page.undo().UodoStep(step); }
+
+bool PutAllOpenToWashed(const StepAction& step, GamePage& page) { return page.undo().PutAllOpenToWashed(step); }
+
+void UndoPlayer::OnPopStepRelease() {
+    page_.CheckEffectSetFalse();
+    page_.CancelSelectCardList(true);
+    if (page_.popStepTime > 0) return;
+    page_.popStepTime = kCoolDown;
     GameData& gd = GameData::Instance();
-    if (!StepActions->empty()) {
-        const StepAction step = StepActions->back();
-        if (step.PreCardIsBack) popStepTime = kCoolDownAfterTurn;
-        RememberUndone(step, UodoStep(step, *this));
-        const int passes = table::PassesAfterRecycleUndo(gd.flipCardCount, Scoring());
+    if (!page_.StepActions->empty()) {
+        const StepAction step = page_.StepActions->back();
+        if (step.PreCardIsBack) page_.popStepTime = kCoolDownAfterTurn;
+        page_.redo().RememberUndone(step, UodoStep(step));
+        const int passes = table::PassesAfterRecycleUndo(gd.flipCardCount, GamePage::Scoring());
         if (step.IsResetWashedList && passes != gd.flipCardCount) {
-            if (btnResetBackCards) btnResetBackCards->SetActive(true);
-            if (unenableSpritebg) unenableSpritebg->SetActive(false);
+            if (page_.btnResetBackCards) page_.btnResetBackCards->SetActive(true);
+            if (page_.unenableSpritebg) page_.unenableSpritebg->SetActive(false);
             gd.flipCardCount = passes;
         }
-        StepActions->pop_back();
+        page_.StepActions->pop_back();
         gd.AddStep();
-        ShowSteps();
+        page_.ShowSteps();
     }
-    if (washedCardsList.empty()) {
-        CheckCanAutoCollect();
-    } else if (AutoCompleteHeight() >= 50) {
-        if (btnAutoComplete) engine::Tweens::Complete(btnAutoComplete);
-        SlideAutoComplete(-63);
+    if (page_.washedCardsList.empty()) {
+        page_.CheckCanAutoCollect();
+    } else if (page_.AutoCompleteHeight() >= 50) {
+        if (page_.btnAutoComplete) engine::Tweens::Complete(page_.btnAutoComplete);
+        page_.SlideAutoComplete(-63);
     }
 }

@@ -15,6 +15,8 @@
 // The snapshot is read from the preferences, so it is checked before a card is made:
 // one with a card that does not exist or comes twice, or with no card, is logged and a
 // new deal starts. Missing piles (a shorter list) are rebuilt empty.
+#include "table/TableSave.h"
+
 #include <cctype>
 #include <cmath>
 
@@ -67,27 +69,20 @@ std::string SnapshotProblem(const std::vector<std::vector<PokerCardOptions>>& li
 
 } // namespace
 
-Vec3 GamePage::HomeOf(int code) const {
-    if (code == -2) return initialCardsPosition;
-    if (code == -1) return {initialCardsPosition.x, OpenCardLocalPositionY, 0};
-    if (table::IsColumnCode(code)) return ColumnBase(code);
-    return EndPositionGet(code - 7);
-}
-
-void GamePage::GameDataSave() {
+void TableSave::GameDataSave() {
     // A page that never started has no piles to store.
-    if (DealCardsTotalList.size() != 7 || CollectionCardsTotalList.size() != 4) return;
-    CancelSelectCardList(true);
+    if (page_.DealCardsTotalList.size() != 7 || page_.CollectionCardsTotalList.size() != 4) return;
+    page_.CancelSelectCardList(true);
     // An automatic collection still running would move cards after the snapshot while
     // the journal and the counters kept in GameData go on with it: it ends here.
-    if (tagForCheckCollection) {
-        tagForCheckCollection = false;
-        SetMaskForDealCard(false);
+    if (page_.tagForCheckCollection) {
+        page_.tagForCheckCollection = false;
+        page_.SetMaskForDealCard(false);
     }
     GameData& gd = GameData::Instance();
-    const std::vector<PokerCard*>* piles[kLists] = {&washedCardsList, &OpenCardsList};
-    for (int c = 0; c < 7; ++c) piles[2 + c] = &DealCardsTotalList[c];
-    for (int f = 0; f < 4; ++f) piles[9 + f] = &CollectionCardsTotalList[f];
+    const std::vector<PokerCard*>* piles[kLists] = {&page_.washedCardsList, &page_.OpenCardsList};
+    for (int c = 0; c < 7; ++c) piles[2 + c] = &page_.DealCardsTotalList[c];
+    for (int f = 0; f < 4; ++f) piles[9 + f] = &page_.CollectionCardsTotalList[f];
     // The snapshot is the table at rest: a flight or turn still running ends now, so no
     // card is stored on its way (half turned, or where it started).
     for (const auto* pile : piles)
@@ -95,7 +90,7 @@ void GamePage::GameDataSave() {
             if (card && card->mTransform) engine::Tweens::Complete(card->mTransform);
 
     // The cards and their faces come from the model; the places from the card nodes.
-    const table::TableModel& model = Model();
+    const table::TableModel& model = page_.Model();
     gd.PokerCardOptionsLists.assign(kLists, {});
     for (int l = 0; l < kLists; ++l) {
         const int code = PileCodeOfList(l);
@@ -113,26 +108,26 @@ void GamePage::GameDataSave() {
             entry.CardSuit = card.suit;
             entry.CardNumber = card.number;
             entry.CardColumn = code;
-            entry.CardPosition = same ? node->CurentPosition() : HomeOf(code);
+            entry.CardPosition = same ? node->CurentPosition() : page_.HomeOf(code);
             entry.Isback = code == -2 ? true : table::IsColumnCode(code) ? !card.faceUp : false;
             gd.PokerCardOptionsLists[l].push_back(entry);
         }
     }
-    gd.stepActions = StepActions;
-    recorder_.Progress(gd.steps, gd.playTotalTime, score);
+    gd.stepActions = page_.StepActions;
+    page_.recorder_.Progress(gd.steps, gd.playTotalTime, page_.score);
     gd.Save();
 }
 
-void GamePage::GameDataGet() {
+void TableSave::GameDataGet() {
     GameData& gd = GameData::Instance();
     CommonSetting& settings = CommonSetting::Instance();
-    ClearLists();
+    page_.ClearLists();
     const auto& lists = gd.PokerCardOptionsLists;
     int count = 0;
     if (const std::string problem = SnapshotProblem(lists, count); !problem.empty()) {
         engine::Log::Warning("GamePage: the saved table cannot be continued (" + problem + "); dealing a new game");
-        StepActions->clear();
-        InitCards();
+        page_.StepActions->clear();
+        page_.InitCards();
         return;
     }
     if (lists.size() > kLists)
@@ -141,15 +136,19 @@ void GamePage::GameDataGet() {
     if (count != 52)
         engine::Log::Warning("GamePage: the saved table holds " + std::to_string(count) + " cards, not 52");
 
+    // The model is the snapshot; the card nodes are made to show it.
+    table::TableModel restored;
     for (int l = 0; l < kLists && l < static_cast<int>(lists.size()); ++l) {
         const int code = PileCodeOfList(l);
-        std::vector<PokerCard*>& pile = *PileOf(code);
-        engine::Node* container = PileTransform(code);
-        const Vec3 home = HomeOf(code);
+        std::vector<table::Card>& cards = restored.Cards(*table::Pile::FromCode(code));
+        std::vector<PokerCard*>& pile = *page_.PileOf(code);
+        engine::Node* container = page_.PileTransform(code);
+        const Vec3 home = page_.HomeOf(code);
         for (const PokerCardOptions& entry : lists[l]) {
-            PokerCard* card = MakeCard(entry.CardSuit, entry.CardNumber, container);
+            PokerCard* card = page_.MakeCard(entry.CardSuit, entry.CardNumber, container);
             if (!card) {
-                ResyncModel();
+                // What was made so far is the table now.
+                page_.ResyncModel();
                 return;
             }
             const int place = static_cast<int>(pile.size());
@@ -158,7 +157,7 @@ void GamePage::GameDataGet() {
             card->SetCurrentAndTarget(savedPlace && Finite(entry.CardPosition) ? entry.CardPosition : home);
             card->CardColumn = code;
             card->CardIndex = place;
-            ConnectCard(*card);
+            page_.ConnectCard(*card);
             if (code == -2) {
                 card->IsInGamePool = false;
             } else if (code == -1) {
@@ -172,26 +171,28 @@ void GamePage::GameDataGet() {
             } else {
                 card->IsInGamePool = true;
                 card->SetIsBack(false);
-                card->SetISSelectedScale(CollectFaceScale);
+                card->SetISSelectedScale(GamePage::CollectFaceScale);
             }
             pile.push_back(card);
+            const bool faceUp = code == -2 ? false : table::IsColumnCode(code) ? !entry.Isback : true;
+            cards.push_back({entry.CardSuit, entry.CardNumber, faceUp});
         }
-        if (code == -2) RefreshWashedCardListCollider();
-        else if (code == -1) RefreshOpenListCollider();
-        else if (code >= 7) RefreshCollectionListsCollider(code);
+        if (code == -2) page_.stock().RefreshWashedCardListCollider();
+        else if (code == -1) page_.stock().RefreshOpenListCollider();
+        else if (code >= 7) page_.RefreshCollectionListsCollider(code);
     }
 
-    ResyncModel();
-    ShowSteps();
+    page_.model_ = std::move(restored);
+    page_.ShowSteps();
     // The page and the record share one journal, so steps made from here on are saved too.
-    if (StepActions->empty()) StepActions = gd.stepActions ? gd.stepActions : std::make_shared<std::vector<StepAction>>();
-    else StepActions = std::make_shared<std::vector<StepAction>>();
-    score = gd.score;
-    ShowScore();
-    clockTime = gd.playTotalTime > 0 ? gd.playTotalTime : 0;
+    if (page_.StepActions->empty()) page_.StepActions = gd.stepActions ? gd.stepActions : std::make_shared<std::vector<StepAction>>();
+    else page_.StepActions = std::make_shared<std::vector<StepAction>>();
+    page_.score = gd.score;
+    page_.ShowScore();
+    page_.clockTime = gd.playTotalTime > 0 ? gd.playTotalTime : 0;
     const std::string shown =
-        gd.playTimeShow && LooksLikeClock(*gd.playTimeShow) ? *gd.playTimeShow : ClockText(clockTime);
-    if (timeText) timeText->text = shown;
+        gd.playTimeShow && LooksLikeClock(*gd.playTimeShow) ? *gd.playTimeShow : GamePage::ClockText(page_.clockTime);
+    if (page_.timeText) page_.timeText->text = shown;
     gd.state = GameState::Playing;
     settings.Version127 = true;
 }

@@ -1,5 +1,5 @@
 // The hint button and the hint display. The search itself, and the loss decision, are
-// the model's (table/model/MoveSearch.h): the page shows what it found.
+// the model's (table/model/MoveSearch.h): this shows what it found.
 //
 // What a hint shows, by the move found:
 //
@@ -17,6 +17,8 @@
 //
 // The source is already in the hand, so one tap on the target completes the move. The
 // copies lie under "checkstoreage", above the mask, and take no touches.
+#include "table/HintDisplay.h"
+
 #include <algorithm>
 
 #include "card/effects/ScaleEff.h"
@@ -30,6 +32,7 @@
 
 using engine::Node;
 using engine::Vec3;
+using HintMove = table::HintMove;
 using Kind = HintMove::Kind;
 
 using table::IsColumnCode;
@@ -44,63 +47,57 @@ void Pulse(ScaleEff* effect) {
 }
 } // namespace
 
-// --- move search ------------------------------------------------------------------------------------
+// --- the hint button ------------------------------------------------------------------------------------
 
-HintMove GamePage::SearchMove() const {
-    return table::SearchMove(Model(), Draw(), GameData::Instance().flipCardCount);
-}
-
-void GamePage::OperateHint(bool showHint) {
-    if (haveCanMoveCards) return;
-    const HintMove move = SearchMove();
+void HintDisplay::OperateHint(bool showHint) {
+    if (page_.haveCanMoveCards) return;
+    const HintMove move = page_.SearchMove();
     lastFound_ = move;
     if (move.kind == Kind::None) return;
-    haveCanMoveCards = true;
+    page_.haveCanMoveCards = true;
     if (showHint) ShowHint(move);
 }
 
-// --- the hint button ------------------------------------------------------------------------------------
-
-void GamePage::OnHintRelease() {
+void HintDisplay::OnHintRelease() {
     Hint();
-    if (haveCanMoveCards) PlaySound("hintgame");
+    if (page_.haveCanMoveCards) page_.PlaySound("hintgame");
 }
 
-void GamePage::Hint() {
+void HintDisplay::Hint() {
     // A masked hint stays until the player acts on the table.
-    if (IsHintMaskOn()) return;
+    if (page_.IsHintMaskOn()) return;
     // With "Hints follow a winning line" on, the known line's next move, when there is one.
-    if (analysis && analysis->ShowLineHint()) return;
+    if (page_.analysis && page_.analysis->ShowLineHint()) return;
     // A hint without mask may still be on (a pulse, cards in the hand): it ends before
     // the next one shows, or its pulses would stay and its cards stay raised.
     CheckEffectSetFalse();
-    CancelSelectCardList(true);
-    haveCanMoveCards = false;
+    page_.CancelSelectCardList(true);
+    page_.haveCanMoveCards = false;
     OperateHint(true);
-    if (!haveCanMoveCards) {
-        Lose();
+    if (!page_.haveCanMoveCards) {
+        page_.Lose();
         return;
     }
     // What was found may still be no move: a recycle Vegas no longer allows.
-    const bool recycleShown = !btnResetBackCards || btnResetBackCards->ActiveSelf();
-    if (table::LostOnHint(lastFound_, Model(), Scoring(), recycleShown)) {
-        haveCanMoveCards = false;
+    const bool recycleShown = !page_.btnResetBackCards || page_.btnResetBackCards->ActiveSelf();
+    if (table::LostOnHint(lastFound_, page_.Model(), GamePage::Scoring(), recycleShown)) {
+        page_.haveCanMoveCards = false;
         CheckEffectSetFalse();
-        Lose();
+        page_.Lose();
     }
 }
 
 // --- the display ------------------------------------------------------------------------------------
 
-void GamePage::ShowHint(const HintMove& move) {
+void HintDisplay::ShowHint(const HintMove& move) {
     auto maskOn = [this] {
-        if (maskForCheck) maskForCheck->SetActive(true);
+        if (page_.maskForCheck) page_.maskForCheck->SetActive(true);
     };
     auto foundationSlot = [this](int code) {
-        if (code - 7 < static_cast<int>(CollectAreaEffs.size())) Pulse(CollectAreaEffs[code - 7]);
+        if (code - 7 < static_cast<int>(page_.CollectAreaEffs.size())) Pulse(page_.CollectAreaEffs[code - 7]);
     };
     auto columnSlot = [this](int code) {
-        if (code < static_cast<int>(CardAreaEffs.size())) Pulse(CardAreaEffs[code]);
+        if (code < static_cast<int>(page_.CardAreaEffs.size())) Pulse(page_.CardAreaEffs[code]);
     };
     switch (move.kind) {
     case Kind::ColumnToFoundation:
@@ -135,34 +132,34 @@ void GamePage::ShowHint(const HintMove& move) {
     }
 }
 
-void GamePage::GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo) {
+void HintDisplay::GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo) {
     checkedCardsList.clear();
     const bool islast = IsFoundationCode(indexTwo);
     GetCheckedCardsFromAColumn(indexOne, islast, islast);
     GetCheckedCardsFromAColumn(indexTwo, indexOne != -1, islast);
 }
 
-void GamePage::GetAllOpenCardInAColumn(int index, bool islast) {
+void HintDisplay::GetAllOpenCardInAColumn(int index, bool islast) {
     checkedCardsList.clear();
-    if (maskForCheck) maskForCheck->SetActive(false);
+    if (page_.maskForCheck) page_.maskForCheck->SetActive(false);
     GetCheckedCardsFromAColumn(index, true, islast);
 }
 
-PokerCard* GamePage::MakeHintCopy(const PokerCard& card) {
-    if (!checkTransform || !card.mTransform) return nullptr;
-    PokerCard* copy = MakeCard(static_cast<Suit>(card.CardSuit), card.CardNumber, checkTransform);
+PokerCard* HintDisplay::MakeHintCopy(const PokerCard& card) {
+    if (!page_.checkTransform || !card.mTransform) return nullptr;
+    PokerCard* copy = page_.MakeCard(static_cast<Suit>(card.CardSuit), card.CardNumber, page_.checkTransform);
     if (!copy) return nullptr;
     copy->mTransform->name += "Hint";
     copy->SetIsBack(false);
-    if (IsFoundationCode(card.CardColumn)) copy->SetISSelectedScale(CollectFaceScale);
-    copy->CheckHint(card.mTransform->LocalPosition(), checkTransform, card.mTransform->LocalScale());
+    if (IsFoundationCode(card.CardColumn)) copy->SetISSelectedScale(GamePage::CollectFaceScale);
+    copy->CheckHint(card.mTransform->LocalPosition(), page_.checkTransform, card.mTransform->LocalScale());
     return copy;
 }
 
-void GamePage::GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast) {
+void HintDisplay::GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast) {
     auto show = [this](PokerCard* card) {
         card->isChecking = true;
-        card->SetCurrentDepth(card->CurrentDepth() + LiftDepth);
+        card->SetCurrentDepth(card->CurrentDepth() + GamePage::LiftDepth);
         checkedCardsList.push_back(card);
     };
     // Into the hand, as a press would pick it up; a card still in flight lands first.
@@ -170,33 +167,33 @@ void GamePage::GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast
         engine::Tweens::KillMoves(card->mTransform, true);
         card->mTransform->SetLocalScale(Config::CardCommonScale);
         card->SetIsSelecting(true);
-        SelectedCardsList.push_back(card);
+        page_.SelectedCardsList.push_back(card);
     };
 
     if (column == -2) {
-        if (washedCardsList.empty()) {
-            Pulse(btnResetBackCardsEff);
+        if (page_.washedCardsList.empty()) {
+            Pulse(page_.btnResetBackCardsEff);
         } else {
-            PokerCard* top = washedCardsList.back();
+            PokerCard* top = page_.washedCardsList.back();
             show(top);
             top->SetScaleEffect(true);
         }
     } else if (column == -1) {
-        if (!OpenCardsList.empty()) {
-            PokerCard* top = OpenCardsList.back();
+        if (!page_.OpenCardsList.empty()) {
+            PokerCard* top = page_.OpenCardsList.back();
             show(top);
             pick(top);
-            OpenCardsList.pop_back();
-            RefreshOpenListCollider();
+            page_.OpenCardsList.pop_back();
+            page_.RefreshOpenListCollider();
         }
     } else if (IsFoundationCode(column)) {
-        auto& foundation = CollectionCardsTotalList[column - 7];
+        auto& foundation = page_.CollectionCardsTotalList[column - 7];
         if (!foundation.empty()) {
             show(foundation.back());
             MakeHintCopy(*foundation.back());
         }
     } else if (IsColumnCode(column)) {
-        auto& pile = DealCardsTotalList[column];
+        auto& pile = page_.DealCardsTotalList[column];
         std::vector<PokerCard*> shown;
         if (islast) {
             if (!pile.empty() && !pile.back()->IsBack()) shown.push_back(pile.back());
@@ -214,38 +211,38 @@ void GamePage::GetCheckedCardsFromAColumn(int column, bool iseffect, bool islast
                                       [&](PokerCard* c) { return std::find(shown.begin(), shown.end(), c) != shown.end(); }),
                        pile.end());
     }
-    for (PokerCard* held : SelectedCardsList) {
+    for (PokerCard* held : page_.SelectedCardsList) {
         held->SetDragEnabled(true);
         held->SetDragIsEnable(true);
-        if (held->mTransform->Parent() != selectTransform) held->SetParent(selectTransform);
+        if (held->mTransform->Parent() != page_.selectTransform) held->SetParent(page_.selectTransform);
     }
 }
 
-void GamePage::CheckEffectSetFalse() {
-    if (maskForCheck) maskForCheck->SetActive(false);
-    if (checkTransform) {
+void HintDisplay::CheckEffectSetFalse() {
+    if (page_.maskForCheck) page_.maskForCheck->SetActive(false);
+    if (page_.checkTransform) {
         std::vector<Node*> copies;
-        for (int i = 0; i < checkTransform->ChildCount(); ++i) copies.push_back(checkTransform->GetChild(i));
+        for (int i = 0; i < page_.checkTransform->ChildCount(); ++i) copies.push_back(page_.checkTransform->GetChild(i));
         for (Node* copy : copies)
             if (copy && !copy->IsDestroying()) Node::Destroy(copy);
     }
-    if (btnResetBackCardsEff && btnResetBackCardsEff->enabled()) {
-        btnResetBackCardsEff->SetEnabled(false);
-        if (btnResetBackCards) btnResetBackCards->SetLocalScale(kSlotScale);
+    if (page_.btnResetBackCardsEff && page_.btnResetBackCardsEff->enabled()) {
+        page_.btnResetBackCardsEff->SetEnabled(false);
+        if (page_.btnResetBackCards) page_.btnResetBackCards->SetLocalScale(kSlotScale);
     }
-    for (ScaleEff* pulse : CardAreaEffs) {
+    for (ScaleEff* pulse : page_.CardAreaEffs) {
         if (!pulse || !pulse->enabled()) continue;
         pulse->SetEnabled(false);
         pulse->node()->SetLocalScale(kSlotScale);
     }
-    for (ScaleEff* pulse : CollectAreaEffs) {
+    for (ScaleEff* pulse : page_.CollectAreaEffs) {
         if (!pulse || !pulse->enabled()) continue;
         pulse->SetEnabled(false);
         pulse->node()->SetLocalScale(kFoundationSlotScale);
     }
     for (PokerCard* card : checkedCardsList) {
         card->isChecking = false;
-        if (card->CurrentDepth() > LiftDepth) card->SetCurrentDepth(card->CurrentDepth() - LiftDepth);
+        if (card->CurrentDepth() > GamePage::LiftDepth) card->SetCurrentDepth(card->CurrentDepth() - GamePage::LiftDepth);
         card->SetScaleEffect(false);
         card->mTransform->SetLocalScale(Config::CardCommonScale);
     }

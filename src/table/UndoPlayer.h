@@ -1,6 +1,9 @@
 #pragma once
-// Taking one record of the undo journal back on the game page's table. The record is a
-// plain value of the journal; what it means on the table lives here, with the page.
+// The undo button and taking one record of the undo journal back on the game page's
+// table, with the cards' flights and turns. The record is a plain value of the journal;
+// the model takes it back first (a record it refuses changes nothing), then the cards
+// follow. Redo's memory of what was undone is GamePageRedo's; the cool-down is the page's
+// popStepTime.
 //
 //   | From      | To        | taken back                                              |
 //   |-----------|-----------|---------------------------------------------------------|
@@ -19,7 +22,24 @@
 class GamePage;
 class StepAction;
 
-// Takes the step back; false when the record changed nothing on the table.
+class UndoPlayer {
+public:
+    explicit UndoPlayer(GamePage& page) : page_(page) {}
+    UndoPlayer(const UndoPlayer&) = delete;
+    UndoPlayer& operator=(const UndoPlayer&) = delete;
+
+    // The undo button: the journal's last record taken back (after the cool-down),
+    // counted as a move.
+    void OnPopStepRelease();
+    // Takes the step back; false when the record changed nothing on the table.
+    bool UodoStep(const StepAction& step);
+    // Takes a recycle back: the stock becomes the waste again, in the order it had.
+    bool PutAllOpenToWashed(const StepAction& step);
+
+private:
+    GamePage& page_;
+};
+
+// The same, on the page's undo player, for a record in hand.
 bool UodoStep(const StepAction& step, GamePage& page);
-// Takes a recycle back: the stock becomes the waste again, in the order it had.
 bool PutAllOpenToWashed(const StepAction& step, GamePage& page);
