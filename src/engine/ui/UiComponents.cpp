@@ -6,6 +6,7 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/CoverScreen.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Focusable>("Focusable");
+    ComponentRegistry::Register<CoverScreen>("CoverScreen");
     Focus::Install();
 }
 

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Makes "Canvas", "Image", "Text" and "Button" available to templates (idempotent).
+// Makes "Canvas", "Image", "Text", "Button", "Focusable" and "CoverScreen" available to
+// templates (idempotent).
 void RegisterUiComponents();
 
 } // namespace engine

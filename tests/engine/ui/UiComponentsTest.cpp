@@ -11,6 +11,7 @@
 #include "engine/core/Template.h"
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CoverScreen.h"
 #include "engine/ui/RenderContext.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
@@ -133,6 +134,31 @@ TEST_F(UiTest, StretchedRectsFollowTheScreenShape) {
         EXPECT_NEAR(panel->RectSize().y, c.panel.y, 0.01f) << c.w << "x" << c.h;
         EXPECT_NEAR(topRight().x, c.corner.x, 0.01f) << c.w << "x" << c.h;
         EXPECT_NEAR(topRight().y, c.corner.y, 0.01f) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(UiTest, ACoveringBackgroundGrowsWithTheScreenKeepingItsShape) {
+    HeadlessBackend hb(1280, 768);
+    Node* canvas = MakeCanvas();
+    Node* felt = Place(canvas, "felt", {0, 0}, {1000, 600});
+    felt->AddComponent<CoverScreen>();
+    hb.Step();
+
+    struct Case { int w, h; Vec2 size; };
+    const Case cases[] = {
+        {1280, 768, {1000, 600}},           // the design covers it already: template size
+        {1688, 780, {1038.77f, 623.26f}},   // a phone held sideways: wider than the felt
+        {600, 1000, {2222.22f, 1333.33f}},  // portrait: taller
+        {1280, 768, {1000, 600}},           // back: never below the template size
+    };
+    for (const Case& c : cases) {
+        hb.SetScreenSize(c.w, c.h);
+        hb.Step();
+        EXPECT_NEAR(felt->SizeDelta().x, c.size.x, 0.05f) << c.w << "x" << c.h;
+        EXPECT_NEAR(felt->SizeDelta().y, c.size.y, 0.05f) << c.w << "x" << c.h;
+        const Vec2 screen = Screen::DesignSize();
+        EXPECT_GE(felt->SizeDelta().x + 0.01f, screen.x);
+        EXPECT_GE(felt->SizeDelta().y + 0.01f, screen.y);
     }
 }
 

@@ -104,13 +104,13 @@ TEST_F(LongColumn, TheLastCardIsWholeAtEveryWindowShape) {
         EXPECT_EQ(FaceUpSteps(6).front() < ColumnFan::FaceUp - 0.01f, c.tight) << c.name;
         Shot(c.name);
     }
-    // On the tall screen the felt ends above the screen's edge: a column one card longer
-    // draws closer to stay on it.
+    // On the tall screen the felt grows to the screen's edge: a column one card longer
+    // still lies 22 apart, whole on the screen.
     Drag(Grip(Card("AC")), {Page().ColumnBase(6).x, -120});
     Run(0.3f);
     ASSERT_EQ(Column(6).size(), 20u);
     ExpectWholeAndEven(6, "20 cards at 1080x1920");
-    EXPECT_LT(FaceUpSteps(6).front(), ColumnFan::FaceUp - 0.01f);
+    EXPECT_NEAR(FaceUpSteps(6).front(), ColumnFan::FaceUp, 0.01f);
     Shot("long_column_20_cards_1080x1920.png");
 }
 
