@@ -84,9 +84,15 @@ run: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
+# Then the browser build, played by touch in headless Chromium (check-web); WEB_TEST=0
+# leaves it out.
+WEB_TEST ?= 1
 test: build-tests build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+ifneq ($(WEB_TEST),0)
+	$(MAKE) --no-print-directory check-web
+endif
 
 # Every benchmark but the solver's, which has its own longer run (bench-solver).
 bench: build-tests
@@ -120,8 +126,10 @@ bench-solver: build-tests
 # sources on first use (cached under $XDG_CACHE_HOME/cardmere/web-deps), then the game.
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8080
-WEB_JOBS  ?= 4
-WEB_PACKAGES = emscripten dpkg-dev cmake ninja-build pkg-config python3 chromium
+WEB_JOBS  ?= $(JOBS)
+# npm installs the browser driver (check-web); a Node.js that brings its own npm keeps it.
+WEB_PACKAGES = emscripten dpkg-dev cmake ninja-build pkg-config python3 chromium nodejs \
+  $(if $(shell command -v npm),,npm)
 EMSCRIPTEN_TOOLCHAIN = /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # emcc's JavaScript tools need Debian's node modules, also under another node.
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}

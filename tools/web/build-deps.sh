@@ -14,6 +14,7 @@
 set -euo pipefail
 
 JOBS=${JOBS:-4}
+EMSCRIPTEN_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # emcc's JavaScript tools need Debian's node modules, also under a node that is not Debian's.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -105,11 +106,40 @@ fetch() {
     exit 1
 }
 
+# Emscripten's CMake toolchain asks emcc for its versions and em-config for its cache each
+# time it is read, and every configure check reads it again: three Python starts per check,
+# most of the time SDL2's and libzip's configure take. This toolchain hands it the answers
+# (asked once here) and then reads it unchanged; the checks come out the same.
+quick_toolchain() {
+    local dir=$root/toolchain v clang em cache
+    [ -f "$dir/emscripten.cmake" ] && return 0
+    mkdir -p "$dir/bin"
+    v=$(emcc -v 2>&1 >/dev/null)
+    clang=$(sed -nE 's/.*clang version ([0-9.]+).*/\1/p' <<<"$v" | head -n1)
+    em=$(sed -nE 's/^emcc \(.*\) ([0-9.]+).*/\1/p' <<<"$v" | head -n1)
+    cache=$(em-config CACHE)
+    if [ -z "$clang" ] || [ -z "$em" ] || [ ! -d "$cache" ]; then
+        log "emcc's versions not understood; configure checks run at the usual pace"
+        echo "include(\"$EMSCRIPTEN_TOOLCHAIN\")" >"$dir/emscripten.cmake"
+        return 0
+    fi
+    printf '#!/bin/sh\n[ "$#" = 1 ] && [ "$1" = CACHE ] && { echo "%s"; exit 0; }\nexec "%s" "$@"\n' \
+        "$cache" "$(command -v em-config)" >"$dir/bin/em-config"
+    chmod +x "$dir/bin/em-config"
+    cat >"$dir/emscripten.cmake" <<CMAKE
+set(CMAKE_C_COMPILER_VERSION "$clang")
+set(CMAKE_CXX_COMPILER_VERSION "$clang")
+set(EMSCRIPTEN_VERSION "$em")
+include("$EMSCRIPTEN_TOOLCHAIN")
+CMAKE
+}
+
 # Common CMake settings: static, found in the prefix, no Emscripten port.
 cmake_web() {
     local srcdir=$1; shift
     local bdir=$srcdir/build-web
-    emcmake cmake -S "$srcdir" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    PATH=$root/toolchain/bin:$PATH emcmake cmake -S "$srcdir" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/toolchain/emscripten.cmake" \
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
         -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH -DBUILD_SHARED_LIBS=OFF \
@@ -218,15 +248,53 @@ build_openssl() {
         cp libcrypto.a "$prefix/lib/")
 }
 
-started=$(date +%s)
-for s in "${SOURCES[@]}"; do
-    stamp=$root/stamps/$s
-    [ -f "$stamp" ] && continue
+# Builds one library unless its stamp says it is built; its output goes to logs/NAME.log,
+# whose end is shown when it fails.
+build_one() {
+    local s=$1 stamp=$root/stamps/$1 out=$root/logs/$1.log t0 rc
+    [ -f "$stamp" ] && return 0
     t0=$(date +%s)
     log "building $s"
-    "build_$s"
-    cat "$src_dir/$s"-*/.debian-version | tr '\n' ' ' >"$stamp"
-    echo "$(( $(date +%s) - t0 ))s" >>"$stamp"
+    set +e
+    ( set -e; "build_$s" ) >"$out" 2>&1
+    rc=$?
+    set -e
+    if [ "$rc" != 0 ]; then
+        tail -n 40 "$out" >&2
+        log "building $s failed (the whole log: $out)"
+        return 1
+    fi
+    echo "$(cat "$src_dir/$s"-[0-9]*/.debian-version) $(( $(date +%s) - t0 ))s" >"$stamp"
+    log "built $s in $(( $(date +%s) - t0 ))s"
+}
+
+# Run as a job of its own: a failed library stops its lane (set -e holds there, which it
+# would not in a condition).
+lane() { local s; for s in "$@"; do build_one "$s"; done; }
+
+pending=()
+for s in "${SOURCES[@]}"; do [ -f "$root/stamps/$s" ] || pending+=("$s"); done
+[ "${#pending[@]}" = 0 ] && exit 0
+started=$(date +%s)
+mkdir -p "$root/logs"
+# Downloads one at a time (one apt setup), then two lanes side by side: SDL2's configure
+# checks run one after another on a core, the other libraries beside them.
+log "fetching the sources of ${pending[*]}"
+for s in "${pending[@]}"; do
+    ( fetch "$s" >/dev/null ) 2>>"$root/logs/fetch.log" ||
+        { tail -n 20 "$root/logs/fetch.log" >&2; log "the sources cannot be fetched (see $root/logs/fetch.log)"; exit 1; }
 done
-[ "$(date +%s)" -gt "$started" ] && log "libraries ready in $prefix ($(( $(date +%s) - started ))s)"
+quick_toolchain
+lane libsdl2 libsdl2-image libsdl2-mixer &
+sdl=$!
+lane zlib freetype libzip openssl pugixml nlohmann-json3 &
+rest=$!
+trap 'kill "$sdl" "$rest" 2>/dev/null || true' EXIT
+trap 'exit 130' INT TERM
+failed=0
+wait "$sdl" || failed=1
+wait "$rest" || failed=1
+[ "$failed" = 0 ] || { log "the libraries are not complete; the next run builds what is missing"; exit 1; }
+build_one libsdl2-ttf
+log "libraries ready in $prefix ($(( $(date +%s) - started ))s)"
 exit 0

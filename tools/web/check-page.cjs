@@ -25,6 +25,10 @@ const path = require('path');
 const { chromium } = require('playwright-core');
 
 const IDLE_SECONDS = 10;
+// Bounds on a loaded machine: a wait for the page gives up after WAIT_MS, the whole run
+// after CARDMERE_CHECK_SECONDS.
+const WAIT_MS = 60000;
+const CHECK_SECONDS = Number(process.env.CARDMERE_CHECK_SECONDS) || 480;
 
 let failures = 0;
 function check(ok, what) {
@@ -119,8 +123,44 @@ async function designPoint(page, x, y) {
 }
 
 async function waitFirstFrame(page) {
-  await page.waitForFunction(() => window.cardmereFirstFrame !== undefined, null, { timeout: 30000 });
+  await page.waitForFunction(() => window.cardmereFirstFrame !== undefined, null, { timeout: WAIT_MS });
   return page.evaluate(() => window.cardmereFirstFrame);
+}
+
+// Asks the game until `done` holds for the answer to `ask` or `ms` pass; gives the last answer.
+async function until(ask, done, ms = 10000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const answer = await ask();
+    if (done(answer) || Date.now() > end) return answer;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// Waits until the game's loop rests (no frame run for 300 ms: nothing moving), at most `ms`.
+async function settle(page, ms = 10000) {
+  const end = Date.now() + ms;
+  let last = await page.evaluate(() => Module._cardmere_frames_run());
+  while (Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 300));
+    const now = await page.evaluate(() => Module._cardmere_frames_run());
+    if (now - last <= 1) return true;
+    last = now;
+  }
+  return false;
+}
+
+// Two taps at one place, as close together as the browser takes them; how far apart the
+// two releases came, in ms.
+async function doubleTap(cdp, at) {
+  const point = [{ x: at.x, y: at.y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const first = Date.now();
+  await new Promise((r) => setTimeout(r, 60));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  return Date.now() - first;
 }
 
 // Looks at a screenshot in the browser itself: how much of it is the table's green and
@@ -258,10 +298,13 @@ async function play(context, page, shot, width, height) {
   const cdp = await context.newCDPSession(page);
   // A new game, by taps.
   await page.touchscreen.tap(...Object.values(await nodePoint(page, 'HomePage/btnMenu')));
-  await page.waitForTimeout(800);
+  await until(() => game(page, 'node ModeSelectPop/panel/btnPlay'), (n) => n.active === true);
+  await settle(page);
   await page.touchscreen.tap(...Object.values(await nodePoint(page, 'ModeSelectPop/panel/btnPlay')));
-  await page.waitForTimeout(3500);
-  let state = await game(page, 'state');
+  let state = await until(() => game(page, 'state'),
+                          (s) => !s.error && s.columns.length === 7 && !s.dealMask, 30000);
+  await settle(page);
+  state = await game(page, 'state');
   if (!check(!state.error && state.columns.length === 7, 'a new game is dealt by taps')) return;
 
   // Idle on the table: the game runs next to no frames and the browser rests.
@@ -306,7 +349,8 @@ async function play(context, page, shot, width, height) {
       if (c) c.addEventListener('statechange', () => { if (c.state === 'running') window.cardmereAudioWoke = true; });
     });
     await page.touchscreen.tap(...Object.values(await nodePoint(page, cardName(stockTop))));
-    await page.waitForTimeout(700);
+    state = await until(() => game(page, 'state'), (s) => s.waste.length !== waste);
+    await settle(page);
     const woke = await page.evaluate(() => window.cardmereAudioWoke);
     check(resting === undefined || woke, `a tap wakes the audio output (${woke ? 'it ran' : 'it stayed ' + resting})`);
     state = await game(page, 'state');
@@ -320,7 +364,9 @@ async function play(context, page, shot, width, height) {
     const s = top(state.stock);
     if (s) await page.touchscreen.tap(...Object.values(await nodePoint(page, cardName(s))));
     else await page.touchscreen.tap(...Object.values(await nodePoint(page, 'btnResetBackCards')));
-    await page.waitForTimeout(500);
+    const before = tableText(state);
+    await until(() => game(page, 'state'), (t) => tableText(t) !== before);
+    await settle(page);
     state = await game(page, 'state');
     move = findDrag(state);
   }
@@ -331,7 +377,8 @@ async function play(context, page, shot, width, height) {
     const to = target ? await designPoint(page, target.x, target.y - 30)
                       : await designPoint(page, -163 + 86 * move.to, 0);
     await touchDrag(cdp, from, to);
-    await page.waitForTimeout(900);
+    state = await until(() => game(page, 'state'), (s) => s.journal.length !== journal);
+    await settle(page);
     state = await game(page, 'state');
     check(pileOf(state, move.card) === `column ${move.to}` && state.journal.length === journal + 1,
           `${cardName(move.card)} dragged by touch onto column ${move.to} (now in ${pileOf(state, move.card)})`);
@@ -343,26 +390,33 @@ async function play(context, page, shot, width, height) {
     const s = top(state.stock);
     if (s) await page.touchscreen.tap(...Object.values(await nodePoint(page, cardName(s))));
     else await page.touchscreen.tap(...Object.values(await nodePoint(page, 'btnResetBackCards')));
-    await page.waitForTimeout(500);
+    const before = tableText(state);
+    await until(() => game(page, 'state'), (t) => tableText(t) !== before);
+    await settle(page);
     state = await game(page, 'state');
   }
   if (check(aceShown(state), 'an ace turned up for the double tap')) {
     const before = foundationCount(state);
     // Left of the columns, under the pause button, where no card lies.
     const at = { x: width * 0.18, y: height * 0.18 };
-    await page.touchscreen.tap(at.x, at.y);
-    await page.waitForTimeout(120);
-    await page.touchscreen.tap(at.x, at.y);
-    await page.waitForTimeout(1500);
+    // The game takes two taps within 0.3 s as one double tap; a loaded machine may hand them
+    // over further apart (a lone tap there does nothing), so a late pair is tried again.
+    const apart = [];
+    for (let i = 0; i < 3 && foundationCount(state) === before; i++) {
+      apart.push(await doubleTap(cdp, at));
+      state = await until(() => game(page, 'state'), (s) => foundationCount(s) > before, 3000);
+      if (apart[i] < 250) break;
+    }
+    await settle(page);
     state = await game(page, 'state');
     check(foundationCount(state) > before,
-          `a double tap on the background sends cards up (foundations ${before} -> ${foundationCount(state)})`);
+          `a double tap on the background sends cards up (foundations ${before} -> ${foundationCount(state)}; ` +
+          `taps ${apart.join(', ')} ms apart)`);
   }
 
   await partialMatchesWhole(context, page, shot, width, height);
 
   // A reload right after playing continues the game where it was.
-  await page.waitForTimeout(500);
   const saved = tableText(await game(page, 'state'));
   await page.reload();
   await waitFirstFrame(page);
@@ -370,22 +424,21 @@ async function play(context, page, shot, width, height) {
   await page.screenshot({ path: sibling(shot, 'reloaded') });
 
   await page.touchscreen.tap(...Object.values(await nodePoint(page, 'HomePage/btnContinue')));
-  await page.waitForTimeout(2500);
-  state = await game(page, 'state');
+  state = await until(() => game(page, 'state'), (s) => !s.error && tableText(s) === saved, 15000);
   check(!state.error && tableText(state) === saved, 'after a reload the game continues from its saved table');
 
   // Held upright, the page asks for the phone to be turned.
   await page.setViewportSize({ width: height, height: width });
-  await page.waitForTimeout(800);
-  const turn = await page.evaluate(() => {
+  const turn = await until(() => page.evaluate(() => {
     const el = document.getElementById('turn');
     return el && getComputedStyle(el).display !== 'none' ? el.innerText : '';
-  });
+  }), (t) => t.includes('turn your phone'));
+  await page.waitForTimeout(500);
   check(turn.includes('turn your phone'), `upright, the page asks to turn the phone ("${turn.split('\n')[0]}")`);
   await shoot(context, page, sibling(shot, 'portrait'), 'upright');
   await page.setViewportSize({ width, height });
-  await page.waitForTimeout(800);
-  const turnGone = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none');
+  const turnGone = await until(() => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
+                               (gone) => gone);
   check(turnGone, 'turned back, the table shows again');
 
   // Offline: the service worker's copies bring the page back.
@@ -399,7 +452,7 @@ async function play(context, page, shot, width, height) {
   await page.reload();
   await waitFirstFrame(page);
   await page.waitForTimeout(1500);
-  const home = await game(page, 'node HomePage/btnMenu');
+  const home = await until(() => game(page, 'node HomePage/btnMenu'), (n) => n.active === true);
   check(home.active === true, 'offline, a reload still shows the home page');
   await shoot(context, page, sibling(shot, 'offline'), 'offline');
   await context.setOffline(false);
@@ -549,6 +602,14 @@ async function main() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true, args, viewport: { width, height }, hasTouch: touch, isMobile: touch,
   });
+  context.setDefaultTimeout(WAIT_MS);
+  // A page that hangs fails the run in bounded time; leaving ends the browser too.
+  const watchdog = setTimeout(() => {
+    console.log(`FAIL the check ended within ${CHECK_SECONDS} s (it had not)`);
+    console.log(`${failures + 1} check(s) failed`);
+    fs.rmSync(profile, { recursive: true, force: true });
+    process.exit(1);
+  }, CHECK_SECONDS * 1000);
   const origin = new URL(url).origin;
   try {
     const page = context.pages()[0] || await context.newPage();
@@ -577,6 +638,7 @@ async function main() {
   } catch (e) {
     check(false, `the run went through (${e.message})`);
   } finally {
+    clearTimeout(watchdog);
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
