@@ -5,6 +5,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "stats/GameHistory.h"
+#include "table/values/Modes.h"
 
 namespace DailyDeal {
 
@@ -27,7 +28,7 @@ int IndexFor(CivilDate date, int cardMode, int corpusCount) {
 }
 
 int CorpusCount(int cardMode) {
-    if (cardMode != 1 && cardMode != 3) return 0;
+    if (!table::StoredDraw(cardMode)) return 0;
     const auto text = engine::Assets::ReadText(engine::Assets::Path("server/data2/counts.json"));
     if (!text) return 0;
     const auto j = nlohmann::json::parse(*text, nullptr, false);
