@@ -150,9 +150,13 @@ serve-web: web
 	python3 tools/web/serve.py --directory $(WEB_BUILD)/site --port $(WEB_PORT)
 
 # The page in headless Chromium at a phone's size, touch on: console, first frame, idle CPU,
-# a game played by touch, reload, portrait, offline, screenshots (tools/web/check-page.cjs).
+# a game played by touch, reload, portrait, offline, screenshots (tools/web/check-page.cjs);
+# then the live analysis in slices: frame times during a long one (seed 37, a lost deal
+# that takes over a second) and the demo of a winnable deal (seed 1).
 check-web: web
 	tools/web/check-web.sh $(WEB_BUILD)/site $(WEB_BUILD)/check.png 844x390 --touch --play
+	tools/web/check-web.sh $(WEB_BUILD)/site $(WEB_BUILD)/check-analysis.png 844x390 --touch --analysis --seed=37
+	tools/web/check-web.sh $(WEB_BUILD)/site $(WEB_BUILD)/check-demo.png 844x390 --touch --analysis --seed=1
 
 clean-web:
 	rm -rf $(WEB_BUILD)
