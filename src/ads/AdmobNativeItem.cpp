@@ -109,7 +109,7 @@ void AdmobNativeItem::Hide() {
 void AdmobNativeItem::InitNativeAd() {
     AdmobNativeAdManager* manager = AdmobNativeAdManager::Instance;
     if (manager && manager->nativeAdLoaded) {
-        Render();
+        LayOutAd();
         engine::Log::Info("Load Native Ad true");
         return;
     }
@@ -119,7 +119,7 @@ void AdmobNativeItem::InitNativeAd() {
     Hide();
 }
 
-void AdmobNativeItem::Render() {
+void AdmobNativeItem::LayOutAd() {
     if (!admobNativeAd && AdmobNativeAdManager::Instance) admobNativeAd = AdmobNativeAdManager::Instance->AdmobNativeAd;
     if (!admobNativeAd) {
         // Nothing to lay out: the panel stays as it is.

@@ -61,7 +61,8 @@ public:
     void Awake() override;
 
 private:
-    void Render();
+    // Lays the ad's parts into the elements (not the engine's drawing hook).
+    void LayOutAd();
     struct Paths;
     std::shared_ptr<Paths> pending_;
 };
