@@ -73,17 +73,25 @@ void FreeSlots(uint64_t* slots, size_t count);
 // about a tenth of a second): a search that may be called off asks this often.
 constexpr size_t kAskEvery = size_t{1} << 16; // words cleared or touched, or entries moved
 
+// A kept table of exactly `count` slots, as it was left; null when none is kept.
+uint64_t* TakeKept(size_t count) {
+    for (int i = 0; i < kept.n; ++i) {
+        if (kept.count[i] != count) continue;
+        uint64_t* slots = kept.slots[i];
+        kept.bytes -= count * sizeof(uint64_t);
+        --kept.n;
+        kept.slots[i] = kept.slots[kept.n];
+        kept.count[i] = kept.count[kept.n];
+        return slots;
+    }
+    return nullptr;
+}
+
 // Zeroed: a kept table is cleared, a new one comes zeroed from the heap or
 // the system.
 uint64_t* AllocateSlots(size_t count, const std::function<bool()>* keepGoing = nullptr) {
     const size_t bytes = count * sizeof(uint64_t);
-    for (int i = 0; i < kept.n; ++i) {
-        if (kept.count[i] != count) continue;
-        uint64_t* slots = kept.slots[i];
-        kept.bytes -= bytes;
-        --kept.n;
-        kept.slots[i] = kept.slots[kept.n];
-        kept.count[i] = kept.count[kept.n];
+    if (uint64_t* slots = TakeKept(count)) {
         for (size_t at = 0; at < count; at += kAskEvery) {
             if (keepGoing && !(*keepGoing)()) {
                 FreeSlots(slots, count);
@@ -112,15 +120,7 @@ uint64_t* AllocateSlots(size_t count, const std::function<bool()>* keepGoing = n
 // as it was left, or memory whose pages are not touched yet.
 uint64_t* AllocateUnclearedSlots(size_t count) {
     const size_t bytes = count * sizeof(uint64_t);
-    for (int i = 0; i < kept.n; ++i) {
-        if (kept.count[i] != count) continue;
-        uint64_t* slots = kept.slots[i];
-        kept.bytes -= bytes;
-        --kept.n;
-        kept.slots[i] = kept.slots[kept.n];
-        kept.count[i] = kept.count[kept.n];
-        return slots;
-    }
+    if (uint64_t* slots = TakeKept(count)) return slots;
     return bytes < kMappedFrom ? static_cast<uint64_t*>(std::malloc(bytes)) : MapSlots(bytes);
 }
 

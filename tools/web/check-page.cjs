@@ -163,43 +163,13 @@ async function doubleTap(cdp, at) {
   return Date.now() - first;
 }
 
-// Looks at a screenshot in the browser itself: how much of it is the table's green and
-// how many colours it has.
-async function looksAlive(context, file) {
+// Runs `look` in a blank page of the browser with the screenshots decoded: it gets the
+// pixels of each (ImageData) and `extra`, and its answer comes back.
+async function withPictures(context, files, look, extra) {
   const page = await context.newPage();
   try {
-    const data = fs.readFileSync(file).toString('base64');
-    return await page.evaluate(async (b64) => {
-      const img = new Image();
-      img.src = `data:image/png;base64,${b64}`;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const px = g.getImageData(0, 0, c.width, c.height).data;
-      let green = 0;
-      const colours = new Set();
-      for (let i = 0; i < px.length; i += 4) {
-        const [r, gr, b] = [px[i], px[i + 1], px[i + 2]];
-        if (gr > 60 && gr > r + 30 && gr > b + 10) green++;
-        if (colours.size < 1000) colours.add((r >> 3) << 10 | (gr >> 3) << 5 | (b >> 3));
-      }
-      return { green: green / (px.length / 4), colours: colours.size };
-    }, data);
-  } finally {
-    await page.close();
-  }
-}
-
-// Pixels that differ between two screenshots, below the top bar (the clock there moves on).
-async function differences(context, fileA, fileB, skipTop) {
-  const page = await context.newPage();
-  try {
-    const [a, b] = [fileA, fileB].map((f) => fs.readFileSync(f).toString('base64'));
-    return await page.evaluate(async ([a64, b64, top]) => {
-      const read = async (b64) => {
+    await page.evaluate(() => {
+      window.readPicture = async (b64) => {
         const img = new Image();
         img.src = `data:image/png;base64,${b64}`;
         await img.decode();
@@ -210,17 +180,43 @@ async function differences(context, fileA, fileB, skipTop) {
         g.drawImage(img, 0, 0);
         return g.getImageData(0, 0, c.width, c.height);
       };
-      const [pa, pb] = [await read(a64), await read(b64)];
-      if (pa.width !== pb.width || pa.height !== pb.height) return -1;
-      let n = 0;
-      for (let i = top * pa.width * 4; i < pa.data.length; i += 4)
-        if (Math.abs(pa.data[i] - pb.data[i]) + Math.abs(pa.data[i + 1] - pb.data[i + 1]) +
-            Math.abs(pa.data[i + 2] - pb.data[i + 2]) > 24) n++;
-      return n;
-    }, [a, b, skipTop]);
+    });
+    const pictures = files.map((f) => fs.readFileSync(f).toString('base64'));
+    return await page.evaluate(async ([b64s, source, more]) => {
+      const decoded = [];
+      for (const b64 of b64s) decoded.push(await window.readPicture(b64));
+      return new Function(`return (${source})`)()(decoded, more);
+    }, [pictures, look.toString(), extra]);
   } finally {
     await page.close();
   }
+}
+
+// How much of a screenshot is the table's green and how many colours it has.
+async function looksAlive(context, file) {
+  return withPictures(context, [file], ([p]) => {
+    const px = p.data;
+    let green = 0;
+    const colours = new Set();
+    for (let i = 0; i < px.length; i += 4) {
+      const [r, gr, b] = [px[i], px[i + 1], px[i + 2]];
+      if (gr > 60 && gr > r + 30 && gr > b + 10) green++;
+      if (colours.size < 1000) colours.add((r >> 3) << 10 | (gr >> 3) << 5 | (b >> 3));
+    }
+    return { green: green / (px.length / 4), colours: colours.size };
+  });
+}
+
+// Pixels that differ between two screenshots, below the top bar (the clock there moves on).
+async function differences(context, fileA, fileB, skipTop) {
+  return withPictures(context, [fileA, fileB], ([pa, pb], top) => {
+    if (pa.width !== pb.width || pa.height !== pb.height) return -1;
+    let n = 0;
+    for (let i = top * pa.width * 4; i < pa.data.length; i += 4)
+      if (Math.abs(pa.data[i] - pb.data[i]) + Math.abs(pa.data[i + 1] - pb.data[i + 1]) +
+          Math.abs(pa.data[i + 2] - pb.data[i + 2]) > 24) n++;
+    return n;
+  }, skipTop);
 }
 
 // Frames redraw only what changed: after a game's worth of them, the table must look
