@@ -24,14 +24,7 @@ bool BoxOf(const engine::Node* n, Vec2& lo, Vec2& hi) {
     if (!image || !n->ActiveInHierarchy()) return false;
     Vec2 min, size;
     image->LocalRect(min, size);
-    const engine::Affine m = n->WorldMatrix();
-    const Vec2 corners[4] = {m.Apply(min), m.Apply({min.x + size.x, min.y}), m.Apply({min.x, min.y + size.y}),
-                             m.Apply({min.x + size.x, min.y + size.y})};
-    lo = hi = corners[0];
-    for (const Vec2& c : corners) {
-        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
-        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
-    }
+    n->WorldMatrix().Box(min, size, lo, hi);
     return true;
 }
 

@@ -38,14 +38,7 @@ size_t OrderIndex(int code) {
 // The node's own rectangle in world design units (not its Focusable's bounds).
 bool RectBox(const Node* n, Vec2& min, Vec2& max) {
     if (!n || !n->HasRect()) return false;
-    const engine::Affine m = n->WorldMatrix();
-    const Vec2 r0 = n->RectMin(), r1 = r0 + n->RectSize();
-    const Vec2 corners[4] = {m.Apply(r0), m.Apply({r1.x, r0.y}), m.Apply(r1), m.Apply({r0.x, r1.y})};
-    min = max = corners[0];
-    for (const Vec2& c : corners) {
-        min = {std::min(min.x, c.x), std::min(min.y, c.y)};
-        max = {std::max(max.x, c.x), std::max(max.y, c.y)};
-    }
+    n->WorldMatrix().Box(n->RectMin(), n->RectSize(), min, max);
     return max.x > min.x && max.y > min.y;
 }
 

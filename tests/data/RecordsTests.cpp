@@ -278,7 +278,9 @@ TEST_F(Records, AnythingUnreadableFallsBackToDefaultsWithOneError) {
         const GameData& g = GameData::Instance();
         EXPECT_EQ(log.Count(LogType::Error), 1);
         for (const auto& line : log.Lines()) {
-            if (line.type == LogType::Error) EXPECT_EQ(line.text.rfind("#### ", 0), 0u);
+            if (line.type == LogType::Error) {
+                EXPECT_EQ(line.text.rfind("#### ", 0), 0u);
+            }
             EXPECT_EQ(line.text.find(xml.substr(60, 40)), std::string::npos) << "never the record's text";
         }
         EXPECT_EQ(SerializerHelper::Serialize(g), SerializerHelper::Serialize(*GameData::MakeFresh()));

@@ -57,6 +57,16 @@ struct Affine {
         r.ty = -(r.b * tx + r.d * ty);
         return r;
     }
+    // The axis-aligned box round the local rectangle (min, min + size) once mapped.
+    void Box(Vec2 min, Vec2 size, Vec2& lo, Vec2& hi) const {
+        const Vec2 corners[4] = {Apply(min), Apply({min.x + size.x, min.y}), Apply({min.x, min.y + size.y}),
+                                 Apply({min.x + size.x, min.y + size.y})};
+        lo = hi = corners[0];
+        for (const Vec2& p : corners) {
+            lo = {std::fmin(lo.x, p.x), std::fmin(lo.y, p.y)};
+            hi = {std::fmax(hi.x, p.x), std::fmax(hi.y, p.y)};
+        }
+    }
     static Affine TRS(Vec2 t, float degrees, Vec2 s) {
         const float rad = degrees * 3.14159265358979f / 180.0f;
         const float cs = std::cos(rad), sn = std::sin(rad);

@@ -122,14 +122,7 @@ float Focus::FrameWidth() {
 bool Focus::Bounds(const Node* node, Vec2& min, Vec2& max) {
     if (!node) return false;
     if (auto* f = node->GetComponent<Focusable>(); f && f->bounds && f->bounds(min, max)) return true;
-    const Affine m = node->WorldMatrix();
-    const Vec2 r0 = node->RectMin(), r1 = r0 + node->RectSize();
-    const Vec2 corners[4] = {m.Apply(r0), m.Apply({r1.x, r0.y}), m.Apply(r1), m.Apply({r0.x, r1.y})};
-    min = max = corners[0];
-    for (const Vec2& c : corners) {
-        min = {std::min(min.x, c.x), std::min(min.y, c.y)};
-        max = {std::max(max.x, c.x), std::max(max.y, c.y)};
-    }
+    node->WorldMatrix().Box(node->RectMin(), node->RectSize(), min, max);
     return max.x > min.x && max.y > min.y;
 }
 

@@ -154,7 +154,9 @@ TEST(CrashSafety, KillsDuringSavesNeverLoseOrDamageTheRecords) {
         // The restarted game continues what was read back.
         const json before = game.Run("state");
         ASSERT_TRUE(Ok(before)) << before.dump();
-        if (stored.any) ASSERT_EQ(before["steps"], stored.steps) << "round " << round;
+        if (stored.any) {
+            ASSERT_EQ(before["steps"], stored.steps) << "round " << round;
+        }
         ASSERT_FALSE(Ok(game.Run("node AlertPanel"))) << "no notice after a kill, round " << round;
         const int oldSteps = before["steps"];
         // Three draws; an empty stock is turned over by its button instead.
@@ -198,7 +200,9 @@ TEST(CrashSafety, KillsDuringSavesNeverLoseOrDamageTheRecords) {
         std::string problem;
         const OnDisk now = ReadBack(data, problem);
         ASSERT_EQ(problem, "") << "round " << round;
-        if (round % 5 == 0) ASSERT_EQ(now.steps, newSteps) << "a finished save is there";
+        if (round % 5 == 0) {
+            ASSERT_EQ(now.steps, newSteps) << "a finished save is there";
+        }
         const bool isOld = stored.any ? now.any && now.steps == oldSteps && now.launches == stored.launches
                                       : !now.any;
         const bool isNew = now.any && now.steps == newSteps && now.launches == (stored.any ? stored.launches + 1 : now.launches);

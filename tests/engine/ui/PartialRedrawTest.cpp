@@ -112,7 +112,9 @@ TEST_F(PartialRedrawTest, AClippedFrameLeavesTheSamePixelsAsAWholeOne) {
         reference.Draw();
         EXPECT_EQ(partial.Differences(reference), 0) << c.what;
         const auto box = partial.renderer->LastDrawn();
-        if (c.small) EXPECT_LT(box.w * box.h * 8, Screen::width * Screen::height) << c.what;
+        if (c.small) {
+            EXPECT_LT(box.w * box.h * 8, Screen::width * Screen::height) << c.what;
+        }
         EXPECT_GT(box.w * box.h, 0) << c.what;
     }
 
